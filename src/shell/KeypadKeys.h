@@ -5,6 +5,8 @@
 
 #include <OISKeyboard.h>
 
+#include "shell/QNInputActions.h"
+
 namespace qn {
 
 /// What a key or button means to the keypad dispatcher.
@@ -23,15 +25,6 @@ struct KeypadKey {
     int code = 0;
 };
 
-/// Keypad codes of the keys that have one.
-constexpr int kKeypadCodeUp = 19;
-constexpr int kKeypadCodeDown = 20;
-constexpr int kKeypadCodeLeft = 21;
-constexpr int kKeypadCodeRight = 22;
-constexpr int kKeypadCodeEnter = 23;
-constexpr int kKeypadCodeButtonA = 96;
-constexpr int kKeypadCodeButtonX = 99;
-constexpr int kKeypadCodeButtonY = 100;
 
 /// The keypad meaning of a keyboard key.
 KeypadKey keypadKeyForKey(OIS::KeyCode key);
