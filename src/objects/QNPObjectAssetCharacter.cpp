@@ -107,3 +107,17 @@ void QNPObjectAssetCharacter::deathAnimationDidEnd() {
     CCLog("deathAnimationDidEnd --- ");
     setState(kStateDestroyed);
 }
+
+// Steering arrives in full with the character's handling; until then the input is only kept.
+void QNPObjectAssetCharacter::jump() {}
+void QNPObjectAssetCharacter::endJump() {}
+void QNPObjectAssetCharacter::setLeanLeft(bool) {}
+void QNPObjectAssetCharacter::setLeanRight(bool) {}
+void QNPObjectAssetCharacter::setShooting(bool) {}
+void QNPObjectAssetCharacter::setMoveVector(const cocos2d::CCPoint& move) { m_move = move; }
+void QNPObjectAssetCharacter::setMoveX(float x) { m_move.x = x; }
+void QNPObjectAssetCharacter::setMoveY(float y) { m_move.y = y; }
+void QNPObjectAssetCharacter::moveBy(float, float) {}
+void QNPObjectAssetCharacter::placeAt(float, float) {}
+void QNPObjectAssetCharacter::setVelocity(float, float) {}
+void QNPObjectAssetCharacter::land(bool) {}

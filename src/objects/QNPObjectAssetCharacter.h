@@ -34,6 +34,30 @@ public:
     /// The asset's "Cast Shadow", false while dying or destroyed.
     bool castsShadow() const override;
 
+    // ----- Steering, called by the input controller for each character that is not dying -----
+    /// Starts a jump when the jump rules allow one.
+    void jump();
+    /// The jump key was released: the jump force stops.
+    void endJump();
+    void setLeanLeft(bool on);
+    void setLeanRight(bool on);
+    /// Shooting on or off (the gun fires while it is on).
+    void setShooting(bool on);
+    /// The steering input (a length above 0 means moving).
+    void setMoveVector(const cocos2d::CCPoint& move);
+    /// One component of the steering input, for analog axes.
+    void setMoveX(float x);
+    void setMoveY(float y);
+    cocos2d::CCPoint moveVector() const { return m_move; }
+    /// A movement step from an on-screen control, scaled by the move speed.
+    void moveBy(float dx, float dy);
+    /// Moves the body, and the bodies it touches, to the scene position (x, y).
+    void placeAt(float x, float y);
+    /// Powerups set the body's velocity through this (a movement step with direct movement).
+    void setVelocity(float x, float y);
+    /// Landing (true) or losing the ground (false).
+    void land(bool grounded);
+
     void setInvincible(bool invincible) { m_invincible = invincible; }
     bool isInvincible() const { return m_invincible; }
     QNPAnimationObject* defaultNode() const { return m_defaultNode; }
@@ -49,4 +73,5 @@ private:
     QNPAnimationObject* m_defaultNode = nullptr;  // retained
     QNPAnimationObject* m_defeatedNode = nullptr; // retained
     bool m_invincible = false;
+    cocos2d::CCPoint m_move;
 };
