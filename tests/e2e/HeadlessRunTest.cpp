@@ -75,7 +75,7 @@ TEST_F(HeadlessRunTest, WindowEventsAndModeShowInTheSnapshot) {
 
 TEST_F(HeadlessRunTest, ScreenshotOfTheLastFrameWithAnOffscreenContext) {
     auto result = qntest::runCommand(
-        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + shellQuote(QN_PLAYER_BINARY) + " --store " +
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + shellQuote(qntest::playerBinary()) + " --store " +
             shellQuote(m_dir.file("store.xml")) + " --fixed-step --frames 3 --screenshot shot.png game",
         m_dir.path());
     ASSERT_EQ(result.exitCode, 0) << result.err;

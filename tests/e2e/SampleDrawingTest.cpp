@@ -30,7 +30,7 @@ TEST(SampleDrawing, TheMainMenuMatchesItsReferencePicture) {
     // sanitised player is left to the headless runs.
     auto result = qntest::runCommand(
         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " +
-        shellQuote(QN_PLAYER_BINARY) + " --fixed-step --windowed --frames 260 --store " +
+        shellQuote(qntest::playerBinary()) + " --fixed-step --windowed --frames 260 --store " +
         shellQuote(dir.file("store.xml")) + " --screenshot " + shellQuote(shot) + " " +
         shellQuote(samplePath()));
     ASSERT_EQ(result.exitCode, 0) << result.err;

@@ -81,4 +81,6 @@ RunResult playScripted(const TempDir& work, const std::string& project, int fram
                      work.path());
 }
 
+const char* playerBinary() { return QN_PLAYER_BINARY; }
+
 } // namespace qntest

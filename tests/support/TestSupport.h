@@ -43,6 +43,9 @@ RunResult runPlayer(const std::string& args, const std::string& workDir = "");
 /// "input.txt", "store.xml" and "log.txt" it uses.
 RunResult playScripted(const TempDir& work, const std::string& project, int frames, const std::string& input);
 
+/// The path of the player binary under test.
+const char* playerBinary();
+
 /// Quotes a string for the shell.
 std::string shellQuote(const std::string& s);
 

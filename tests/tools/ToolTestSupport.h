@@ -14,7 +14,7 @@ namespace qntest {
 
 /// The built tool `name`: the tools are built into `<build>/tools/`, beside the player binary.
 inline std::string toolPath(const std::string& name) {
-    std::string player = QN_PLAYER_BINARY;
+    std::string player = qntest::playerBinary();
     return player.substr(0, player.rfind('/') + 1) + "tools/" + name;
 }
 
