@@ -14,6 +14,7 @@
 #include "model/QNPAttributeReference.h"
 #include "navigation/QNPNavigationController.h"
 #include "navigation/QNPScreenUi.h"
+#include "objects/QNModelComponentHealth.h"
 #include "objects/QNPGameplayParameters.h"
 #include "objects/QNPObject.h"
 #include "objects/QNPObjectAssetUnit.h"
@@ -219,6 +220,8 @@ bool QNPScreenScene::init() {
     setTargetForAction("kRestartButton", this, menu_selector(QNPScreenScene::restartButtonTapped));
 
     m_streamer->loadSections((int)model->id());
+    // A world entered anew starts with every life.
+    QNModelComponentHealth::resetAll();
 
     // The overlay: the navigation state's current UI screen, shown while the world runs.
     if (!QNPNavigationController::sharedController()->currentScreenKey().empty()) {

@@ -162,6 +162,8 @@ void QNPScreenScene::setGameOver(bool over) {
     }
     m_gameOver = over;
     if (!over) {
+        // Leaving game over for a new run: every life comes back.
+        QNModelComponentHealth::resetAll();
         resetWorld();
         showAds();
         return;
@@ -188,6 +190,7 @@ void QNPScreenScene::restartFromScratch() {
     qn::checkpointRecord(worldKey).clear();
     qn::scoreRecord(worldKey).clearCurrent();
     qn::scoreRecord("").restoreSnapshot();
+    QNModelComponentHealth::resetAll();
     resetWorld();
 }
 
@@ -208,6 +211,7 @@ void QNPScreenScene::discardWorldProgress(bool showHudToo) {
         world.clearCurrent();
     }
     global.saveSnapshot();
+    QNModelComponentHealth::resetAll();
     if (nav->worldLayer() == this) {
         m_gameOver = false;
         resetWorld();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -187,6 +188,37 @@ TEST_F(WorldRuntime, ASpareLifeRestartsTheWorldAndTheLastOneEndsTheGame) {
     runFrames(5); // the world stands still
     EXPECT_DOUBLE_EQ(qn::scoreRecord("W").distance.current, distance);
     hero->release();
+}
+
+// Lives are spent within one run; a run started anew (a restart from the beginning, a restart at
+// the checkpoint after game over, or the world entered again) has every life back.
+TEST_F(WorldRuntime, ANewRunStartsWithEveryLife) {
+    worldModel("W");
+    QNPScreenScene* world = enter("W");
+    const std::pair<const char*, std::function<void()>> restarts[] = {
+        {"from scratch", [&] { world->restartFromScratch(); }},
+        {"progress discarded", [&] { world->discardWorldProgress(false); }},
+        {"at the checkpoint", [&] { world->setGameOver(false); }},
+    };
+    for (const auto& [name, restart] : restarts) {
+        QNModelComponentHealth* health = nullptr;
+        heroWithLives(world, 3, &health);
+        health->setRemainingLives(0);
+        world->setGameOver(true);
+        ASSERT_TRUE(world->isGameOver()) << name;
+        EXPECT_EQ(health->remainingLives(), 0) << name;
+        restart();
+        EXPECT_FALSE(world->isGameOver()) << name;
+        EXPECT_EQ(health->remainingLives(), 3) << name;
+    }
+
+    QNModelComponentHealth* health = nullptr;
+    heroWithLives(world, 2, &health);
+    health->setRemainingLives(0);
+    worldModel("W2");
+    QNPScreenScene* second = enter("W2");
+    ASSERT_NE(second, world);
+    EXPECT_EQ(health->remainingLives(), 2);
 }
 
 TEST_F(WorldRuntime, ArrowEnterAndPadKeysPressOnDownAndReleaseOnUp) {
