@@ -5,11 +5,11 @@
 // overlay (HUD, pause menu, game-over screen) and turns pause, back and game-over conditions into
 // navigation steps.
 //
-// The class is implemented in four files, one concern each: QNPScreenScene.cpp (set-up, teardown,
+// The class is implemented in three files, one concern each: QNPScreenScene.cpp (set-up, teardown,
 // the frame and the fixed step, keys, the object environment), QNWorldOverlay.cpp (pause,
-// overlays and jumps to other screens and worlds), QNWorldRestart.cpp (restart, game over, lives,
-// checkpoints and score records) and, through the objects it owns, QNSectionStreamer (streaming)
-// and QNScreenEffects (flash and shake).
+// overlays and jumps to other screens and worlds) and QNWorldRestart.cpp (restart, game over,
+// lives, checkpoints and score records). Streaming is its QNSectionStreamer's, flash and shake
+// its QNScreenEffects'.
 //
 // Ownership: the world owns its b2World, its contact listener and debug-draw object, its input
 // controller, its section streamer (with the creation queue) and its screen effects. Runtime
