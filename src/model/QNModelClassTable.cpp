@@ -10,6 +10,7 @@
 #include "navigation/QNModelScreen.h"
 #include "navigation/QNNode.h"
 #include "objects/QNModelCharacter.h"
+#include "objects/QNModelComponentHealth.h"
 #include "objects/QNModelObjectGroup.h"
 #include "objects/QNModelObjectInstance.h"
 #include "objects/QNModelPolygon.h"
@@ -78,7 +79,7 @@ void registerModelClasses(QNModelController& c) {
                     []() -> QNModel* { return new QNModelComponentCharacterGameplaySettings(); });
     c.registerClass("QNModelComponentCharacterIcon", component("QNModelComponentCharacterIcon"));
     c.registerClass("QNModelComponentDamage", component("QNModelComponentDamage"));
-    c.registerClass("QNModelComponentHealth", component("QNModelComponentHealth"));
+    c.registerClass("QNModelComponentHealth", make<QNModelComponentHealth>());
     c.registerClass("QNModelComponentIsoJump", component("QNModelComponentIsoJump"));
     c.registerClass("QNModelComponentMotor", component("QNModelComponentMotor"));
     c.registerClass("QNModelComponentMove", component("QNModelComponentMove"));

@@ -14,6 +14,7 @@
 #include "navigation/QNPScreenUi.h"
 #include "navigation/QNSceneBuildHooks.h"
 #include "navigation/QNWidgetFactory.h"
+#include "objects/QNModelComponentHealth.h"
 #include "platform/Clock.h"
 #include "presentation/QNModelAtlas.h"
 #include "services/QNAdController.h"
@@ -92,8 +93,8 @@ void QNPAppDelegate::finishLoading() {
         CCLog("%s", path.c_str());
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(path.c_str());
     }
-    // Purchase buttons (show countdown from "Interval", not waiting) and health components
-    // (running lives from "Lives") are reset here once their models exist.
+    // Every health component starts the game with all its lives.
+    QNModelComponentHealth::resetAll();
 
     CCLog("loading screens");
     if (QNPScreen* top = QNPNavigationController::sharedController()->topScreenLayer())

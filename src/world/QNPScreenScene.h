@@ -5,11 +5,16 @@
 // overlay (HUD, pause menu, game-over screen) and turns pause, back and game-over conditions into
 // navigation steps.
 //
+// The class is implemented in three files, one concern each: QNPScreenScene.cpp (set-up, teardown,
+// the frame and the fixed step, keys, the object environment), QNWorldOverlay.cpp (pause,
+// overlays and jumps to other screens and worlds) and QNWorldRestart.cpp (restart, game over,
+// lives, checkpoints and score records). Streaming is its QNSectionStreamer's, flash and shake
+// its QNScreenEffects'.
+//
 // Ownership: the world owns its b2World, its contact listener and debug-draw object, its input
-// controller and its creation queue. Runtime objects are children of the game layer; on teardown
-// they go before the b2World.
+// controller, its section streamer (with the creation queue) and its screen effects. Runtime
+// objects are children of the game layer; on teardown they go before the b2World.
 
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,35 +27,23 @@
 class b2World;
 class b2Draw;
 class QNModel;
-class QNModelLevelSection;
 class QNModelScreenScene;
 class QNPContactListener;
 class QNPGameFieldCamera;
 class QNPInputController;
 class QNPObject;
 class QNPScreenUi;
+class QNScreenEffects;
+class QNSectionStreamer;
 
 namespace cocos2d {
 class CCArray;
-class CCSprite;
 } // namespace cocos2d
 
 class QNPScreenScene : public QNPScreen, public QNObjectEnvironment {
 public:
     /// The overlay's z-order.
     static constexpr int kOverlayZOrder = 10000;
-    /// Look-ahead at every reset: sections are placed while the cursor is behind it.
-    static constexpr float kInitialLookAhead = 1400.0f;
-    /// Children of one section created per queue step.
-    static constexpr int kCreationBatch = 20;
-
-    /// How the remaining-lives counter of a health model is read and written (the health
-    /// component installs its own; the default keeps a counter per model started from "Lives").
-    struct LivesAccess {
-        std::function<int(QNModel* health)> get;
-        std::function<void(QNModel* health, int lives)> set;
-    };
-    static void setLivesAccess(LivesAccess access);
 
     /// A world screen of the navigation controller's current world key; autoreleased, or nullptr.
     static QNPScreenScene* create();
@@ -58,7 +51,8 @@ public:
 
     // ----- Screen operations the world replaces -----
     bool init() override;
-    /// The per-frame update (see the .cpp for the order).
+    /// The per-frame update: a pending restart, the camera, one physics step and the fixed step,
+    /// flash and shake, the creation queue, and the countdown once no character plays.
     void update(float dt) override;
     /// The framework's, then resetWorld.
     void onEnter() override;
@@ -72,8 +66,8 @@ public:
     QNModelScreen* modelForKey(const std::string& key) override;
     /// The back key: restart after game over, else the pause screen, else one overlay back.
     void keyBackClicked() override;
-    /// To the overlay first, then as an input action: 19 up, 20 down, 21 left, 22 right, 23 jump;
-    /// 96, 99 and 100 jump too.
+    /// To the overlay first, then as an input action: up, down, left and right move, enter jumps,
+    /// and the gamepad's A, X and Y jump too.
     void onKeyDown(int keyCode) override;
     void onKeyUp(int keyCode) override;
 
@@ -110,34 +104,25 @@ public:
     QNPScreenUi* overlayLayer() const { return m_overlay; }
     QNModelScreenScene* worldModel() const;
 
-    // ----- Streaming -----
-    /// Queues `section` at `distance`; returns its width.
-    float placeSection(QNModelLevelSection* section, float distance);
-    /// A section for `distance`, drawn with rand() among the eligible ones, or nullptr.
-    QNModelLevelSection* chooseSection(float distance);
-    /// Builds up to 20 children of the first queued section; true when the queue is empty or a
-    /// section was finished.
-    bool stepCreationQueue();
+    // ----- Streaming (QNSectionStreamer) -----
+    /// The world's section streamer: sections, cursor, look-ahead and creation queue.
+    QNSectionStreamer& streamer() const { return *m_streamer; }
     /// The runtime object of `model` placed at its position + `offset`, or nullptr.
     QNPObject* createObject(QNModel* model, int sectionId, const cocos2d::CCPoint& offset, bool startFilter);
-    /// Places a unit spawner's copy at the spawner's transform in game-layer space (z-order 1000
-    /// without a spawner), in the game layer, with its body; false when it could not be placed.
+    /// Places a unit spawner's copy in the game layer; false when it could not be placed.
     bool addSpawned(QNPObject* object, QNPObject* spawner);
-    /// State 5 for an object wholly outside the back or a side of the deletion box.
-    void checkDeletion(QNPObject* object);
-    std::size_t creationQueueLength() const { return m_queue.size(); }
-    float sectionCursor() const { return m_cursor; }
-    float lookAhead() const { return m_lookAhead; }
-    const std::vector<QNModelLevelSection*>& sections() const { return m_sections; }
+    /// Adds a mirror object to the re-render passes; it leaves them when it is removed.
+    void addMirror(QNPObject* mirror);
 
-    // ----- Restart -----
+    // ----- Restart, game over, checkpoints (QNWorldRestart.cpp) -----
     void resetWorld();
     void setGameOver(bool over);
     void restartFromScratch();
     /// Drops the world's progress and checkpoint and restarts it (when it is the navigation state's
     /// world); `showHud` also brings the HUD back.
     void discardWorldProgress(bool showHud);
-    /// Seams for checkpoints (their records and restore arrive with the checkpoint rules).
+    /// Records the checkpoint of the current world (the character's position and its section) and
+    /// snapshots the scores.
     void saveCheckpoint(const cocos2d::CCPoint& characterPosition, int sectionId);
     void activateNextCheckpoint();
     void ensureCharacter(int sectionId);
@@ -154,7 +139,7 @@ public:
     float gameOverDelay() const { return m_gameOverDelay; }
     /// Opacity of the flash sprite (0..255).
     int flashOpacity() const;
-    float shakeTimeLeft() const { return m_shakeLeft; }
+    float shakeTimeLeft() const;
     /// Physics steps made since the world was built.
     long physicsSteps() const { return m_physicsSteps; }
     /// The direction of travel (unit vector).
@@ -162,46 +147,55 @@ public:
     /// Attached to the physics world, never drawn.
     b2Draw* debugDraw() const { return m_debugDraw.get(); }
 
-    /// One-dimensional gradient noise (256 gradients and a permutation drawn once with rand()).
-    static float noise1(float x);
-
 private:
     QNPScreenScene();
 
-    struct Placement {
-        cocos2d::CCPoint offset;
-        int nextChild = 0;
-        QNModelLevelSection* section = nullptr;
-        std::vector<QNPObject*> created; // retained
-    };
     struct PendingJump {
         bool endRun = false;
         std::string name;
         bool pause = false, restartOld = false, saveScores = false;
     };
 
-    void restartButtonTapped(cocos2d::CCObject* sender);
+    // The frame, in order (QNPScreenScene.cpp).
+    void restartIfPending();
+    void fadeLoopSoundsAfterGameOver(float dt);
+    void followCharacters();
+    void updateNoCharacter(float dt);
+    // The fixed step, in order.
+    void updateObjects(float dt);
+    void removeObjects(const std::vector<QNPObject*>& doomed);
+    void updateGameSpeed();
+    /// The distance the view moved along the direction in this step (scored while a character plays).
+    float scoreDistance();
+    void pullPowerupsToMagnet();
+    void addDistance(float d);
+    float computeGameOverDelay() const;
+
+    // Pause, overlays and jumps (QNWorldOverlay.cpp).
     void setAnimationsPaused(bool paused);
-    void finishPlacement(Placement& placement);
-    void clearQueue();
     void runPendingJump();
     void carryOutJump(const PendingJump& jump);
     void carryOutEndRun();
-    /// Walks every QNPObject below `node` into `out` (retained by the caller's walk).
+
+    // Restart (QNWorldRestart.cpp).
+    void restartButtonTapped(cocos2d::CCObject* sender);
+    void removeObjectsOfLastRun();
+    void placeStartSection();
+    /// Spends one of the first character's lives; true when another remains and the world restarts
+    /// at its checkpoint instead of ending the game.
+    bool spendLife();
+
+    /// Walks every QNPObject below `node` into `out`.
     static void collectDescendants(cocos2d::CCNode* node, std::vector<QNPObject*>& out);
-    void updateNoCharacter(float dt);
-    float computeGameOverDelay() const;
-    void addDistance(float d);
 
     QNPGameFieldCamera* m_gameLayer = nullptr;
     std::unique_ptr<b2World> m_world;
     std::unique_ptr<QNPContactListener> m_contactListener;
     std::unique_ptr<b2Draw> m_debugDraw;
+    std::unique_ptr<QNSectionStreamer> m_streamer;
+    std::unique_ptr<QNScreenEffects> m_effects;
     cocos2d::CCArray* m_backgroundLayers = nullptr;
     QNPInputController* m_input = nullptr;
-    std::vector<QNModelLevelSection*> m_sections; // retained
-    float m_cursor = 0.0f;
-    float m_lookAhead = kInitialLookAhead;
     QNPScreenUi* m_overlay = nullptr;
     bool m_paused = false;
     bool m_gameOver = false;
@@ -210,11 +204,6 @@ private:
     float m_speedDecay = 0.0f;
     float m_gameOverDelay = 1.0f;
     float m_gameOverCountdown = 1.0f;
-    float m_shakeLeft = 0.0f;
-    float m_flashLeft = 0.0f;
-    float m_flashDuration = 0.0f;
-    cocos2d::CCSprite* m_flashSprite = nullptr;
-    std::vector<Placement> m_queue;
     std::vector<QNPObject*> m_mirrors;
     std::set<std::string> m_runningOverlayKeys;
     long m_physicsSteps = 0;

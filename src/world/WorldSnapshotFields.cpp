@@ -3,7 +3,10 @@
 #include <box2d/box2d.h>
 
 #include "framework/CCArray.h"
+#include "model/QNModelCompound.h"
+#include "model/QNModelController.h"
 #include "navigation/QNPNavigationController.h"
+#include "objects/QNModelComponentHealth.h"
 #include "objects/QNPObject.h"
 #include "shell/QNPInputController.h"
 #include "shell/Snapshot.h"
@@ -18,6 +21,22 @@ namespace {
 
 QNPScreenScene* runningWorld() {
     return QNPNavigationController::sharedController()->worldLayer();
+}
+
+/// The health model whose lives the running world counts: its first character's, else the
+/// selected character asset's; none outside a world.
+QNModelComponentHealth* selectedCharacterHealth() {
+    QNPScreenScene* world = runningWorld();
+    if (!world || !world->inputController()) return nullptr;
+    if (auto* health = dynamic_cast<QNModelComponentHealth*>(world->inputController()->firstCharacterHealth()))
+        return health;
+    const auto& assets =
+        QNModelController::sharedModelController()->modelListOfClass("QNModelAssetCharacter");
+    const int index = world->selectedCharacterIndex();
+    if (index < 0 || index >= (int)assets.size()) return nullptr;
+    auto* asset = dynamic_cast<QNModelCompound*>(assets[(std::size_t)index]);
+    return asset ? dynamic_cast<QNModelComponentHealth*>(asset->componentOfClass("QNModelComponentHealth"))
+                 : nullptr;
 }
 
 void writeItem(JsonWriter& json, const char* name, const QNScoreItem& item) {
@@ -36,19 +55,35 @@ void writeRecord(JsonWriter& json, const QNScoreRecord& record) {
     json.endObject();
 }
 
-void countObjects(CCNode* node, long counts[13]) {
+/// The snapshot's name of each kind bit, in the order the snapshot lists them.
+struct KindName {
+    const char* name;
+    int kind;
+};
+constexpr KindName kKindNames[] = {
+    {"character", QNPObject::kKindCharacter}, {"unit", QNPObject::kKindUnit},
+    {"powerup", QNPObject::kKindPowerup},     {"background", QNPObject::kKindBackground},
+    {"spawned", QNPObject::kKindSpawned},     {"effect", QNPObject::kKindEffect},
+    {"label", QNPObject::kKindLabel},         {"logic", QNPObject::kKindLogic},
+    {"teleport", QNPObject::kKindTeleport},   {"captured", QNPObject::kKindCaptured},
+    {"group", QNPObject::kKindGroup},         {"mirror", QNPObject::kKindMirror},
+};
+constexpr std::size_t kKindCount = sizeof(kKindNames) / sizeof(kKindNames[0]);
+
+/// Counts the live objects below `node`: `total`, and each under every kind bit it has.
+void countObjects(CCNode* node, long& total, long (&byKind)[kKindCount]) {
     CCArray* children = node ? node->getChildren() : nullptr;
     if (!children) return;
     for (CCObject* child : children->data()) {
         auto* childNode = static_cast<CCNode*>(child);
         if (auto* object = dynamic_cast<QNPObject*>(childNode)) {
             if (object->state() != QNPObject::kStateDestroyed) {
-                ++counts[0];
-                for (int bit = 0; bit < 12; ++bit)
-                    if (object->kind() & (1 << bit)) ++counts[bit + 1];
+                ++total;
+                for (std::size_t i = 0; i < kKindCount; ++i)
+                    if (object->hasKind(kKindNames[i].kind)) ++byKind[i];
             }
         }
-        countObjects(childNode, counts);
+        countObjects(childNode, total, byKind);
     }
 }
 
@@ -71,14 +106,20 @@ void registerWorldSnapshotFields() {
         QNPScreenScene* world = runningWorld();
         json.value(world ? world->isGameOver() : false);
     });
+    Snapshot::addProvider("lives", [](JsonWriter& json) {
+        if (QNModelComponentHealth* health = selectedCharacterHealth())
+            json.value(health->remainingLives());
+        else
+            json.null();
+    });
     Snapshot::addProvider("objects", [](JsonWriter& json) {
-        static const char* const kNames[13] = {"total",    "character", "unit",  "powerup", "background",
-                                               "spawned",  "effect",    "label", "logic",   "teleport",
-                                               "captured", "group",     "mirror"};
-        long counts[13] = {0};
-        if (QNPScreenScene* world = runningWorld()) countObjects(world->gameLayer(), counts);
+        long total = 0;
+        long byKind[kKindCount] = {0};
+        if (QNPScreenScene* world = runningWorld()) countObjects(world->gameLayer(), total, byKind);
         json.beginObject();
-        for (int i = 0; i < 13; ++i) json.key(kNames[i]).value(static_cast<std::int64_t>(counts[i]));
+        json.key("total").value(static_cast<std::int64_t>(total));
+        for (std::size_t i = 0; i < kKindCount; ++i)
+            json.key(kKindNames[i].name).value(static_cast<std::int64_t>(byKind[i]));
         json.endObject();
     });
     Snapshot::addProvider("characters", [](JsonWriter& json) {

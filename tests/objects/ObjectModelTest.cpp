@@ -6,6 +6,7 @@
 #include "model/QNModelGeneralSettings.h"
 #include "model/QNPAttributePoint.h"
 #include "objects/QNModelCharacter.h"
+#include "objects/QNModelComponentHealth.h"
 #include "objects/QNModelObjectGroup.h"
 #include "objects/QNModelObjectInstance.h"
 #include "objects/QNPObjectFactory.h"
@@ -179,4 +180,37 @@ TEST_F(ObjectModelTest, GameplayParametersStartFromTheSettingsAndTakeTheCharacte
     EXPECT_FLOAT_EQ(p->currentGameSpeed, 12.0f);
     p->restore(); // unbalanced: nothing
     EXPECT_EQ(p->saveCount(), 0);
+}
+
+TEST_F(ObjectModelTest, HealthModelsStartWithTheirLivesWhenLoadedAndWhenReset) {
+    writeData("QNModelComponentHealth.0.attributes.xml",
+              model("QNModelComponentHealth", 30, attr("Lives", kv("value", "3"))) +
+                  model("QNModelComponentHealth", 31) +
+                  model("QNModelComponentHealth", 32, attr("Lives", kv("value", "1e30"))));
+    loadAll();
+    auto health = [this](unsigned id) {
+        return dynamic_cast<QNModelComponentHealth*>(controller()->modelById(id));
+    };
+    ASSERT_NE(health(30), nullptr);
+    ASSERT_NE(health(31), nullptr);
+    ASSERT_NE(health(32), nullptr);
+    const char* const names[] = {"Name", "Taking Damage Anim.", "Taking Damage Sound", "Death Delay", "Health",
+                                 "Lives"};
+    ASSERT_EQ(health(30)->attributeCount(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(health(30)->attributeAt(i)->name(), names[i]) << i;
+    EXPECT_EQ(health(30)->remainingLives(), 3);
+    EXPECT_EQ(health(31)->remainingLives(), 1) << "\"Lives\" defaults to 1";
+    EXPECT_EQ(health(32)->remainingLives(), 1000000000) << "a huge count is held to what an int keeps";
+    EXPECT_EQ(health(31)->health(), 1);
+    EXPECT_FLOAT_EQ(health(31)->deathDelay(), 0.0f);
+
+    // Lives spent in one game come back when the health models are reset.
+    health(30)->setRemainingLives(0);
+    health(31)->setRemainingLives(0);
+    QNModelComponentHealth::resetAll();
+    EXPECT_EQ(health(30)->remainingLives(), 3);
+    EXPECT_EQ(health(31)->remainingLives(), 1);
+    // A model made in code has one life until it is loaded or reset.
+    auto* fresh = make<QNModelComponentHealth>("QNModelComponentHealth");
+    EXPECT_EQ(fresh->remainingLives(), 1);
 }

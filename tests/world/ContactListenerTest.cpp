@@ -16,13 +16,15 @@ namespace {
 
 class Recorder : public QNPObjectAsset {
 public:
-    Recorder(std::vector<std::string>* log, const std::string& name)
-        : QNPObjectAsset(nullptr), m_log(log), m_name(name) {}
-    void beginContact(QNPObject* other, b2Contact*, bool isCharacterSide) override {
+    Recorder(std::vector<std::string>* log, std::vector<bool>* ownsFixtureA, const std::string& name)
+        : QNPObjectAsset(nullptr), m_log(log), m_ownsFixtureA(ownsFixtureA), m_name(name) {}
+    void beginContact(QNPObject* other, b2Contact* contact, bool isCharacterSide) override {
         m_log->push_back(m_name + " begin " + nameOf(other) + (isCharacterSide ? "" : " ?"));
+        m_ownsFixtureA->push_back(QNPObject::fromFixture(contact->GetFixtureA()) == this);
     }
-    void endContact(QNPObject* other, b2Contact*) override {
+    void endContact(QNPObject* other, b2Contact* contact) override {
         m_log->push_back(m_name + " end " + nameOf(other));
+        m_ownsFixtureA->push_back(QNPObject::fromFixture(contact->GetFixtureA()) == this);
     }
     void preSolve(QNPObject* other, b2Contact*, const b2Manifold*) override {
         ++preSolves;
@@ -37,6 +39,7 @@ private:
         return recorder ? recorder->name() : "?";
     }
     std::vector<std::string>* m_log;
+    std::vector<bool>* m_ownsFixtureA;
     std::string m_name;
 };
 
@@ -51,7 +54,7 @@ protected:
                    bool character = false) {
         Recorder* owner = nullptr;
         if (!name.empty()) {
-            owner = new Recorder(&log, name);
+            owner = new Recorder(&log, &ownsFixtureA, name);
             recorders.push_back(owner);
         }
         b2BodyDef def;
@@ -79,6 +82,8 @@ protected:
     }
 
     std::vector<std::string> log;
+    /// For each call in `log`: whether the object called owns the contact's fixture A.
+    std::vector<bool> ownsFixtureA;
     std::vector<Recorder*> recorders;
     QNPContactListener listener;
     b2World world;
@@ -89,18 +94,22 @@ TEST_F(ContactListener, BothObjectsHearBeginPreSolveAndEndInFixtureOrder) {
     b2Body* b = circle("B", 1.5f);
     step();
     ASSERT_EQ(log.size(), 2u);
-    // Box2D orders the fixtures of a new contact itself; each side names the other.
+    // Box2D decides which body is fixture A; the object of fixture A always hears first, and each
+    // side names the other.
+    EXPECT_EQ(ownsFixtureA, (std::vector<bool>{true, false}));
     EXPECT_TRUE((log[0] == "A begin B" && log[1] == "B begin A") ||
                 (log[0] == "B begin A" && log[1] == "A begin B"))
         << log[0] << " / " << log[1];
     EXPECT_GT(recorders[0]->preSolves, 0);
     EXPECT_EQ(recorders[0]->preSolves, recorders[1]->preSolves);
     log.clear();
+    ownsFixtureA.clear();
     b->SetTransform(b2Vec2(10, 0), 0);
     step();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_NE(log[0].find(" end "), std::string::npos);
     EXPECT_NE(log[1].find(" end "), std::string::npos);
+    EXPECT_EQ(ownsFixtureA, (std::vector<bool>{true, false}));
     (void)a;
 }
 

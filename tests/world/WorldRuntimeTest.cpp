@@ -4,12 +4,17 @@
 
 #include "WorldTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
-#include "model/QNModelComponent.h"
 #include "model/QNModelCompound.h"
+#include "objects/QNModelComponentHealth.h"
+#include "world/QNGradientNoise.h"
+#include "world/QNSectionStreamer.h"
 
 using namespace cocos2d;
 using namespace worldtest;
@@ -98,27 +103,44 @@ TEST_F(WorldRuntime, AFlashStartsOpaqueAndFadesOutOverItsDuration) {
 }
 
 TEST_F(WorldRuntime, ShakeNoiseIsSmoothBoundedAndSettlesTheLayerBack) {
+    float largest = 0.0f;
     for (float x = -10.0f; x < 10.0f; x += 0.37f) {
-        const float n = QNPScreenScene::noise1(x);
+        const float n = qn::noise1(x);
         EXPECT_LE(std::fabs(n), 1.0f);
-        EXPECT_LE(std::fabs(QNPScreenScene::noise1(x + 0.001f) - n), 0.01f);
+        EXPECT_LE(std::fabs(qn::noise1(x + 0.001f) - n), 0.01f);
+        largest = std::max(largest, std::fabs(n));
     }
-    EXPECT_FLOAT_EQ(QNPScreenScene::noise1(3.0f), 0.0f); // zero at the lattice points
+    EXPECT_GT(largest, 0.05f) << "the noise is flat";
+    EXPECT_FLOAT_EQ(qn::noise1(3.0f), 0.0f); // zero at the lattice points
     worldModel("W");
     QNPScreenScene* world = enter("W");
     world->shake(0.2f);
-    runFrames(3);
-    EXPECT_LE(std::fabs(world->getPositionX()), 70.0f);
+    // Each frame puts the layer at the noise of the time left, scaled by 70 and by that time
+    // (below a second), then counts the frame off.
+    for (int frame = 0; frame < 3; ++frame) {
+        const float t = world->shakeTimeLeft();
+        world->update(kFrame);
+        EXPECT_FLOAT_EQ(world->getPositionX(), qn::noise1((t + 200.0f) * 16.0f) * 70.0f * t) << frame;
+        EXPECT_FLOAT_EQ(world->getPositionY(), qn::noise1((t + 150.0f) * 16.0f) * 70.0f * t) << frame;
+        EXPECT_FLOAT_EQ(world->shakeTimeLeft(), t - kFrame) << frame;
+    }
+    EXPECT_NE(world->getPosition().x, 0.0f);
+    // A shake that runs out leaves the layer where it was; a shake of 0 puts it back.
+    for (int frame = 0; frame < 12; ++frame) world->update(kFrame);
+    EXPECT_LE(world->shakeTimeLeft(), 0.0f);
+    const CCPoint settled = world->getPosition();
+    world->update(kFrame);
+    EXPECT_EQ(world->getPosition().x, settled.x);
     world->shake(0.0f);
     EXPECT_EQ(world->getPosition().x, 0.0f);
     EXPECT_EQ(world->getPosition().y, 0.0f);
 }
 
 /// A character whose model carries a health component with `lives` lives.
-TestObject* heroWithLives(QNPScreenScene* world, int lives) {
-    auto* health = new QNModelComponent("QNModelComponentHealth");
-    static_cast<QNPAttributeFloat*>(health->addAttribute("Lives", QNPAttribute::kTypeFloat))
-        ->set((float)lives);
+TestObject* heroWithLives(QNPScreenScene* world, int lives, QNModelComponentHealth** healthOut = nullptr) {
+    auto* health = new QNModelComponentHealth();
+    static_cast<QNPAttributeFloat*>(health->attributeNamed("Lives"))->set((float)lives);
+    health->resetRemainingLives();
     navtest::controller()->addModel(health);
     auto* model = new QNModelCompound("QNModelObjectAssetCharacter");
     navtest::controller()->addModel(model);
@@ -127,6 +149,7 @@ TestObject* heroWithLives(QNPScreenScene* world, int lives) {
     hero->setModel(model);
     world->gameLayer()->addChild(hero);
     world->characterCreated(hero);
+    if (healthOut) *healthOut = health;
     return hero;
 }
 
@@ -134,15 +157,18 @@ TEST_F(WorldRuntime, ASpareLifeRestartsTheWorldAndTheLastOneEndsTheGame) {
     worldModel("W");
     QNPScreenScene* world = enter("W");
     EXPECT_FLOAT_EQ(world->gameOverDelay(), 1.0f); // no character asset
-    TestObject* hero = heroWithLives(world, 2);
+    QNModelComponentHealth* health = nullptr;
+    TestObject* hero = heroWithLives(world, 2, &health);
     hero->retain(); // the restart frees it otherwise
-    QNModel* health = world->inputController()->firstCharacterHealth();
-    ASSERT_NE(health, nullptr);
+    ASSERT_EQ(world->inputController()->firstCharacterHealth(), health);
+    EXPECT_EQ(health->remainingLives(), 2);
     hero->setState(QNPObject::kStateDying);
     runFrames(60); // the countdown runs
     EXPECT_FALSE(world->isRestartPending());
+    EXPECT_EQ(health->remainingLives(), 2);
     runFrames(2);
     EXPECT_FALSE(world->isGameOver());
+    EXPECT_EQ(health->remainingLives(), 1);
     // The restart ran on the next frame: the game layer was cleared and the character is gone.
     EXPECT_EQ(world->inputController()->characters()->count(), 0u);
     EXPECT_EQ(hero->state(), QNPObject::kStateDestroyed);
@@ -157,10 +183,42 @@ TEST_F(WorldRuntime, ASpareLifeRestartsTheWorldAndTheLastOneEndsTheGame) {
     runFrames(62);
     EXPECT_TRUE(world->isGameOver());
     EXPECT_FALSE(world->isRestartPending());
+    EXPECT_EQ(health->remainingLives(), 0);
     const double distance = qn::scoreRecord("W").distance.current;
     runFrames(5); // the world stands still
     EXPECT_DOUBLE_EQ(qn::scoreRecord("W").distance.current, distance);
     hero->release();
+}
+
+// Lives are spent within one run; a run started anew (a restart from the beginning, a restart at
+// the checkpoint after game over, or the world entered again) has every life back.
+TEST_F(WorldRuntime, ANewRunStartsWithEveryLife) {
+    worldModel("W");
+    QNPScreenScene* world = enter("W");
+    const std::pair<const char*, std::function<void()>> restarts[] = {
+        {"from scratch", [&] { world->restartFromScratch(); }},
+        {"progress discarded", [&] { world->discardWorldProgress(false); }},
+        {"at the checkpoint", [&] { world->setGameOver(false); }},
+    };
+    for (const auto& [name, restart] : restarts) {
+        QNModelComponentHealth* health = nullptr;
+        heroWithLives(world, 3, &health);
+        health->setRemainingLives(0);
+        world->setGameOver(true);
+        ASSERT_TRUE(world->isGameOver()) << name;
+        EXPECT_EQ(health->remainingLives(), 0) << name;
+        restart();
+        EXPECT_FALSE(world->isGameOver()) << name;
+        EXPECT_EQ(health->remainingLives(), 3) << name;
+    }
+
+    QNModelComponentHealth* health = nullptr;
+    heroWithLives(world, 2, &health);
+    health->setRemainingLives(0);
+    worldModel("W2");
+    QNPScreenScene* second = enter("W2");
+    ASSERT_NE(second, world);
+    EXPECT_EQ(health->remainingLives(), 2);
 }
 
 TEST_F(WorldRuntime, ArrowEnterAndPadKeysPressOnDownAndReleaseOnUp) {
@@ -268,29 +326,35 @@ TEST_F(WorldRuntime, SectionsAreChosenByDistanceFlagsAndCooldown) {
     init->setInitSection(true);
     QNPScreenScene* world = enter("W");
     ASSERT_NE(world, nullptr);
-    ASSERT_EQ(world->sections().size(), 6u);
+    ASSERT_EQ(world->streamer().sections().size(), 6u);
     auto choices = [&](float distance) {
         std::set<QNModelLevelSection*> chosen;
         for (int i = 0; i < 200; ++i) {
-            for (QNModelLevelSection* s : world->sections()) s->setCooldownCounter(0);
-            chosen.insert(world->chooseSection(distance));
+            for (QNModelLevelSection* s : world->streamer().sections()) s->setCooldownCounter(0);
+            chosen.insert(world->streamer().chooseSection(distance));
         }
         return chosen;
     };
     EXPECT_EQ(choices(100), (std::set<QNModelLevelSection*>{start, early, solo}));
     EXPECT_EQ(choices(500), (std::set<QNModelLevelSection*>{start, late, solo}));
     // With every eligible section on cooldown the cooldown is ignored.
+    // Each eligible section is drawn in turn, and the one drawn starts its own cooldown.
+    start->setPlayCooldown(5);
     late->setPlayCooldown(3);
-    for (QNModelLevelSection* s : world->sections()) s->setCooldownCounter(2);
-    QNModelLevelSection* picked = world->chooseSection(600);
-    ASSERT_NE(picked, nullptr);
-    if (picked == late) {
-        EXPECT_EQ(late->cooldownCounter(), 3);
+    solo->setPlayCooldown(7);
+    std::set<QNModelLevelSection*> drawn;
+    for (int i = 0; i < 200; ++i) {
+        for (QNModelLevelSection* s : world->streamer().sections()) s->setCooldownCounter(2);
+        QNModelLevelSection* picked = world->streamer().chooseSection(600);
+        ASSERT_NE(picked, nullptr);
+        drawn.insert(picked);
+        EXPECT_EQ(picked->cooldownCounter(), (int)picked->playCooldown());
     }
+    EXPECT_EQ(drawn, (std::set<QNModelLevelSection*>{start, late, solo}));
     // Only `late` is off cooldown: it is the only choice.
-    for (QNModelLevelSection* s : world->sections()) s->setCooldownCounter(2);
+    for (QNModelLevelSection* s : world->streamer().sections()) s->setCooldownCounter(2);
     late->setCooldownCounter(0);
-    EXPECT_EQ(world->chooseSection(600), late);
+    EXPECT_EQ(world->streamer().chooseSection(600), late);
     EXPECT_EQ(late->cooldownCounter(), 3);
 }
 
@@ -304,28 +368,28 @@ TEST_F(WorldRuntime, TheQueueBuildsTwentyChildrenAStepAndTheCursorWaitsForAnElig
     QNModelLevelSection* even = section(model, 50, 40, 90000);
     QNPScreenScene* world = enter("W");
     ASSERT_NE(world, nullptr);
-    EXPECT_FLOAT_EQ(world->sectionCursor(), 300);
+    EXPECT_FLOAT_EQ(world->streamer().sectionCursor(), 300);
     EXPECT_EQ(count("add level section: "), 1);
     runFrames(100); // 2000 points travelled; "far" starts at 5000: nothing more is placed
-    EXPECT_FLOAT_EQ(world->sectionCursor(), 300);
-    EXPECT_GT(world->lookAhead(), 3000.0f);
+    EXPECT_FLOAT_EQ(world->streamer().sectionCursor(), 300);
+    EXPECT_GT(world->streamer().lookAhead(), 3000.0f);
     (void)far;
 
-    world->placeSection(big, 0);
-    EXPECT_FALSE(world->stepCreationQueue());
-    EXPECT_FALSE(world->stepCreationQueue());
-    EXPECT_TRUE(world->stepCreationQueue());
-    world->placeSection(even, 0);
-    EXPECT_FALSE(world->stepCreationQueue());
-    EXPECT_FALSE(world->stepCreationQueue());
-    EXPECT_TRUE(world->stepCreationQueue()); // a step that only finishes it
-    EXPECT_TRUE(world->stepCreationQueue()); // empty
+    world->streamer().placeSection(big, 0);
+    EXPECT_FALSE(world->streamer().stepCreationQueue());
+    EXPECT_FALSE(world->streamer().stepCreationQueue());
+    EXPECT_TRUE(world->streamer().stepCreationQueue());
+    world->streamer().placeSection(even, 0);
+    EXPECT_FALSE(world->streamer().stepCreationQueue());
+    EXPECT_FALSE(world->streamer().stepCreationQueue());
+    EXPECT_TRUE(world->streamer().stepCreationQueue()); // a step that only finishes it
+    EXPECT_TRUE(world->streamer().stepCreationQueue()); // empty
     // Two sections share the queue: neither finishes before both had their first batch.
-    world->placeSection(big, 0);
-    world->placeSection(even, 0);
-    EXPECT_FALSE(world->stepCreationQueue());
-    EXPECT_FALSE(world->stepCreationQueue());
-    EXPECT_EQ(world->creationQueueLength(), 2u);
+    world->streamer().placeSection(big, 0);
+    world->streamer().placeSection(even, 0);
+    EXPECT_FALSE(world->streamer().stepCreationQueue());
+    EXPECT_FALSE(world->streamer().stepCreationQueue());
+    EXPECT_EQ(world->streamer().creationQueueLength(), 2u);
 }
 
 TEST_F(WorldRuntime, ASectionWithoutWidthIsNotPlacedOverAndOver) {
@@ -337,7 +401,7 @@ TEST_F(WorldRuntime, ASectionWithoutWidthIsNotPlacedOverAndOver) {
     QNPScreenScene* world = enter("W");
     runFrames(30);
     EXPECT_EQ(count("add level section: "), 1);
-    EXPECT_EQ(world->creationQueueLength(), 0u);
+    EXPECT_EQ(world->streamer().creationQueueLength(), 0u);
     EXPECT_NE(log.find("has no width; not placed"), std::string::npos);
 }
 
@@ -363,7 +427,7 @@ TEST_F(WorldRuntime, ObjectsBehindOrBesideTheViewAreDeletedUnlessTheirCheckIsOff
         parameters()->verticalViewMargin = c.sides;
         TestObject* object = TestObject::create(QNPObject::kKindUnit, c.at);
         world->gameLayer()->addChild(object);
-        world->checkDeletion(object);
+        world->streamer().checkDeletion(object);
         EXPECT_EQ(object->state() == QNPObject::kStateDestroyed, c.deleted) << c.at.x << "," << c.at.y;
         object->removeFromParent();
     }
@@ -371,12 +435,12 @@ TEST_F(WorldRuntime, ObjectsBehindOrBesideTheViewAreDeletedUnlessTheirCheckIsOff
     parameters()->horizontalViewMargin = 300;
     TestObject* label = TestObject::create(QNPObject::kKindLabel, CCPoint(-4000, 0));
     TestObject* hero = TestObject::create(QNPObject::kKindCharacter, CCPoint(-4000, 0));
-    world->checkDeletion(label);
-    world->checkDeletion(hero);
+    world->streamer().checkDeletion(label);
+    world->streamer().checkDeletion(hero);
     EXPECT_EQ(label->state(), 0);
     EXPECT_EQ(hero->state(), 0);
     hero->setState(QNPObject::kStateDying);
-    world->checkDeletion(hero);
+    world->streamer().checkDeletion(hero);
     EXPECT_EQ(hero->state(), QNPObject::kStateDestroyed);
     (void)model;
 }

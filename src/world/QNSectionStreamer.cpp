@@ -1,0 +1,392 @@
+#include "world/QNSectionStreamer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <box2d/box2d.h>
+
+#include "framework/CCDirector.h"
+#include "model/QNPAttributeBoolean.h"
+#include "navigation/QNPNavigationController.h"
+#include "objects/QNModelObject.h"
+#include "objects/QNPGameplayParameters.h"
+#include "objects/QNPObject.h"
+#include "objects/QNPObjectFactory.h"
+#include "shell/QNPInputController.h"
+#include "world/QNModelLevelSection.h"
+#include "world/QNModelLinker.h"
+#include "world/QNPGameFieldCamera.h"
+#include "world/QNPScreenScene.h"
+
+using namespace cocos2d;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+/// Deletion margins used for the box when their check is switched off (-1).
+constexpr float kDisabledMargin = -1.0f;
+constexpr float kDefaultSidesMargin = 550.0f;
+constexpr float kDefaultBackMargin = 300.0f;
+/// Z-order of a spawned object that has no spawner to take it from.
+constexpr int kUnspawnedZOrder = 1000;
+/// The queue is stepped at most this often in one go; a real world finishes long before.
+constexpr int kMaxQueueSteps = 1000000;
+
+bool finite(float v) {
+    return std::isfinite(v);
+}
+
+/// The direction of travel scaled by `distance`.
+CCPoint alongDirection(float distance) {
+    const CCPoint dir = QNPGameplayParameters::shared()->directionVector();
+    return CCPoint(dir.x * distance, dir.y * distance);
+}
+
+} // namespace
+
+QNSectionStreamer::QNSectionStreamer(QNPScreenScene& world) : m_world(world) {}
+
+QNSectionStreamer::~QNSectionStreamer() {
+    clearQueue();
+    for (QNModelLevelSection* section : m_sections) section->release();
+    m_sections.clear();
+}
+
+bool QNSectionStreamer::isHidden(QNModel* model) {
+    auto* hidden = model ? dynamic_cast<QNPAttributeBoolean*>(model->attributeNamed("Hidden")) : nullptr;
+    return hidden && hidden->value();
+}
+
+// ----- The world's sections --------------------------------------------------------------------
+
+void QNSectionStreamer::loadSections(int worldId) {
+    for (QNModelLevelSection* section : m_sections) section->release();
+    m_sections = QNModelLevelSection::sectionsOfWorld(worldId);
+    for (QNModelLevelSection* section : m_sections) section->retain();
+}
+
+QNModelLevelSection* QNSectionStreamer::sectionWithId(int id) const {
+    for (QNModelLevelSection* section : m_sections)
+        if ((int)section->id() == id) return section;
+    return nullptr;
+}
+
+void QNSectionStreamer::coolDownSections() {
+    for (QNModelLevelSection* section : m_sections)
+        if (section->cooldownCounter() > 0) section->setCooldownCounter(section->cooldownCounter() - 1);
+}
+
+// ----- Cursor and look-ahead -------------------------------------------------------------------
+
+void QNSectionStreamer::resetCursor() {
+    m_lookAhead = kInitialLookAhead;
+    m_cursor = 0.0f;
+}
+
+void QNSectionStreamer::streamAhead(float distance) {
+    m_lookAhead += distance;
+    if (m_cursor >= m_lookAhead) return;
+    QNModelLevelSection* section = chooseSection(m_cursor);
+    if (!section) return; // retried on the next step
+    const float width = section->width();
+    if (width > 0.0f && finite(width)) {
+        m_cursor += placeSection(section, m_cursor);
+        return;
+    }
+    // A section without width would be placed again at the same distance every step.
+    section->setCooldownCounter(std::max(section->cooldownCounter(), 1));
+    CCLog("[QNPScreenScene] - level section %u has no width; not placed", section->id());
+}
+
+// ----- Placing and building sections ------------------------------------------------------------
+
+float QNSectionStreamer::placeSection(QNModelLevelSection* section, float distance) {
+    if (!section) return 0.0f;
+    CCLog("add level section: %u", section->id());
+    section->setPlacedStartDistance(distance);
+    Placement placement;
+    placement.offset = alongDirection(distance);
+    placement.section = section;
+    section->retain();
+    m_queue.push_back(std::move(placement));
+    return section->width();
+}
+
+void QNSectionStreamer::placeAtCursor(QNModelLevelSection* section) {
+    m_cursor += placeSection(section, m_cursor);
+}
+
+QNModelLevelSection* QNSectionStreamer::chooseSection(float distance) {
+    std::vector<QNModelLevelSection*> candidates;
+    auto eligible = [distance](QNModelLevelSection* s) {
+        if (s->isInitSection() || s->isMuted()) return false;
+        if (s->isSolo()) return true;
+        if (s->startDistance() > distance) return false;
+        return s->endDistance() < 0.0f || distance < s->endDistance();
+    };
+    for (QNModelLevelSection* section : m_sections)
+        if (eligible(section) && section->cooldownCounter() <= 0) candidates.push_back(section);
+    if (candidates.empty())
+        for (QNModelLevelSection* section : m_sections)
+            if (eligible(section)) candidates.push_back(section);
+    if (candidates.empty()) return nullptr;
+    QNModelLevelSection* chosen = candidates[(std::size_t)(std::rand() % (int)candidates.size())];
+    const float cooldown = chosen->playCooldown();
+    chosen->setCooldownCounter(finite(cooldown) ? (int)std::max(-1e9f, std::min(cooldown, 1e9f)) : 0);
+    return chosen;
+}
+
+bool QNSectionStreamer::stepCreationQueue() {
+    if (m_queue.empty()) return true;
+    Placement& record = m_queue.front();
+    const auto& children = record.section->children();
+    const int count = (int)children.size();
+    int processed = 0;
+    while (record.nextChild + processed < count && processed < kCreationBatch) {
+        QNModel* child = children[(std::size_t)(record.nextChild + processed)];
+        ++processed;
+        if (child && !isHidden(child)) buildChild(record, child);
+    }
+    // A full batch waits for its next turn even when it used up the children.
+    if (processed < kCreationBatch) {
+        Placement finished = std::move(record);
+        m_queue.erase(m_queue.begin());
+        finishPlacement(finished);
+        return true;
+    }
+    // A batch done: this section waits behind the others.
+    record.nextChild += kCreationBatch;
+    Placement moved = std::move(record);
+    m_queue.erase(m_queue.begin());
+    m_queue.push_back(std::move(moved));
+    return false;
+}
+
+void QNSectionStreamer::buildChild(Placement& placement, QNModel* child) {
+    // World buttons are built by the button widgets of the world's screens.
+    if (child->hasClassName("QNModelObjectButton")) return;
+    if (child->hasClassName("QNModelObjectLabel") || child->hasClassName("QNModelObjectGroup")) {
+        QNPGameFieldCamera* layer = m_world.gameLayer();
+        QNPObject* object = ::createObject(child);
+        if (!object || !layer) return;
+        auto* placed = dynamic_cast<QNModelObject*>(child);
+        // Groups keep their authored place: their members carry the section's offset.
+        if (child->hasClassName("QNModelObjectLabel")) {
+            if (placed) object->setPosition(placement.offset + placed->position());
+            object->setTag((int)child->id());
+        }
+        layer->addChild(object, placed ? placed->depth() : 0);
+        object->setGameLayer(layer);
+        object->update(0.0f);
+        object->retain();
+        placement.created.push_back(object);
+        return;
+    }
+    if (QNPObject* object = createObject(child, (int)placement.section->id(), placement.offset, true)) {
+        object->retain();
+        placement.created.push_back(object);
+    }
+}
+
+void QNSectionStreamer::buildQueued(const char* line) {
+    for (int step = 0; step < kMaxQueueSteps; ++step) {
+        CCLog("%s", line);
+        if (stepCreationQueue()) break;
+    }
+}
+
+void QNSectionStreamer::attach(QNPObject* rider, QNPObject* carrier) {
+    CCAffineTransform riderWorld = rider->nodeToWorldTransform();
+    CCAffineTransform carrierInverse = CCAffineTransformInvert(carrier->nodeToWorldTransform());
+    CCAffineTransform relative = CCAffineTransformConcat(riderWorld, carrierInverse);
+    rider->retain();
+    rider->removeFromParentAndCleanup(false);
+    // The framework has no additional transform: the relative one becomes the rider's own.
+    rider->setPosition(CCPoint(relative.tx, relative.ty));
+    rider->setRotation(std::atan2(-relative.b, relative.a) * 180.0f / kPi);
+    rider->setScaleX(std::sqrt(relative.a * relative.a + relative.b * relative.b));
+    rider->setScaleY(std::sqrt(relative.c * relative.c + relative.d * relative.d));
+    carrier->addChild(rider);
+    rider->release();
+    auto* asset = dynamic_cast<QNPObjectAsset*>(rider);
+    if (asset && !rider->hasKind(QNPObject::kKindLabel)) asset->setAttached(true);
+}
+
+void QNSectionStreamer::finishPlacement(Placement& placement) {
+    b2World* physics = m_world.physicsWorld();
+    auto findCreated = [&](QNModel* model) -> QNPObject* {
+        QNPObject* found = nullptr;
+        for (QNPObject* object : placement.created)
+            if (model && object->getTag() == (int)model->id()) found = object;
+        return found;
+    };
+    for (QNModelLinker* linker : placement.section->childLinkers()) {
+        QNModel* a = linker->objectA();
+        QNModel* b = linker->objectB();
+        if (!a || !b) continue;
+        QNPObject* objectA = findCreated(a);
+        QNPObject* objectB = findCreated(b);
+        if (!objectA || !objectB) {
+            // A powerup that failed its appearance chance takes what hangs on it along.
+            if (a->hasClassName("QNModelObjectAssetPowerup") && !objectA && objectB && objectB->getParent())
+                objectB->removeFromParentAndCleanup(true);
+            continue;
+        }
+        auto* assetB = dynamic_cast<QNPObjectAsset*>(objectB);
+        if (objectB->hasKind(QNPObject::kKindLabel) || (assetB && assetB->isFixedMover()) ||
+            objectB->isSpawning()) {
+            attach(objectB, objectA);
+            continue;
+        }
+        if (!physics) continue;
+        for (QNPObject* object : {objectA, objectB})
+            if (auto* asset = dynamic_cast<QNPObjectAsset*>(object))
+                if (!asset->body() && !physics->IsLocked()) asset->createBody(physics, false);
+        b2Body* bodyA = objectA->body();
+        b2Body* bodyB = objectB->body();
+        if (!bodyA || !bodyB || bodyA == bodyB || physics->IsLocked()) continue;
+        const CCPoint anchorPoint = objectB->getPosition();
+        const b2Vec2 anchor(anchorPoint.x * QNPObject::kPhysicsScale,
+                            anchorPoint.y * QNPObject::kPhysicsScale);
+        if (!anchor.IsValid()) continue;
+        b2RevoluteJointDef def;
+        def.Initialize(bodyA, bodyB, anchor);
+        const float torque = linker->torque();
+        def.maxMotorTorque = finite(torque) ? torque : 0.0f;
+        const float speed = finite(linker->speed()) ? linker->speed() : 0.0f;
+        if (linker->buttonActivated()) {
+            def.enableMotor = true;
+        } else {
+            def.enableMotor = speed != 0.0f;
+            def.motorSpeed = -speed;
+        }
+        auto* joint = static_cast<b2RevoluteJoint*>(physics->CreateJoint(&def));
+        if (linker->buttonActivated()) m_world.inputController()->addMotorJoint(joint, linker);
+        CCLog("Created motor at: %f %f", anchorPoint.x, anchorPoint.y);
+    }
+    for (QNPObject* object : placement.created) object->release();
+    placement.created.clear();
+    if (placement.section) placement.section->release();
+    placement.section = nullptr;
+}
+
+void QNSectionStreamer::clearQueue() {
+    for (Placement& placement : m_queue) {
+        for (QNPObject* object : placement.created) object->release();
+        if (placement.section) placement.section->release();
+    }
+    m_queue.clear();
+}
+
+// ----- Objects -----------------------------------------------------------------------------------
+
+QNPObject* QNSectionStreamer::createObject(QNModel* model, int sectionId, const CCPoint& offset,
+                                           bool startFilter) {
+    QNPGameFieldCamera* layer = m_world.gameLayer();
+    b2World* physics = m_world.physicsWorld();
+    if (!model || !layer) return nullptr;
+    QNPObject* object = ::createObject(model);
+    if (!object) return nullptr;
+    if (startFilter && object->hasKind(QNPObject::kKindCharacter) &&
+        sectionId != QNPNavigationController::sharedController()->startSection()) {
+        // Characters exist only in the section the world starts from.
+        object->setState(QNPObject::kStateDestroyed);
+        return nullptr;
+    }
+    auto* placed = dynamic_cast<QNModelObject*>(model);
+    object->setSpawning(placed && placed->hasSpawner());
+    auto* asset = dynamic_cast<QNPObjectAsset*>(object);
+    if (asset) asset->setSectionIndex(sectionId);
+    const CCPoint authored = placed ? placed->position() : CCPointZero;
+    CCPoint position(authored.x + offset.x, authored.y + offset.y);
+    if (!finite(position.x) || !finite(position.y)) position = CCPointZero;
+    object->setPosition(position);
+    object->setTag((int)model->id());
+    layer->addChild(object, placed ? placed->depth() : 0);
+    object->setGameLayer(layer);
+    if (asset && physics && !physics->IsLocked()) asset->createBody(physics, true);
+    object->update(0.0f);
+    if (object->hasKind(QNPObject::kKindMirror)) m_world.addMirror(object);
+    return object;
+}
+
+bool QNSectionStreamer::addSpawned(QNPObject* object, QNPObject* spawner) {
+    QNPGameFieldCamera* layer = m_world.gameLayer();
+    b2World* physics = m_world.physicsWorld();
+    if (!object || !layer) return false;
+    int z = kUnspawnedZOrder;
+    if (spawner) {
+        const CCAffineTransform t =
+            CCAffineTransformConcat(spawner->nodeToWorldTransform(), layer->worldToNodeTransform());
+        if (!finite(t.tx) || !finite(t.ty)) return false;
+        object->setPosition(CCPoint(t.tx, t.ty));
+        object->setRotation(std::atan2(-t.b, t.a) * QNPObject::kRadiansToDegrees);
+        object->setScaleX(std::sqrt(t.a * t.a + t.b * t.b));
+        object->setScaleY(std::sqrt(t.c * t.c + t.d * t.d));
+        z = object->getZOrder();
+        CCNode* parent = spawner->getParent();
+        if (parent && parent != layer) z += parent->getZOrder();
+    }
+    layer->addChild(object, z);
+    object->setGameLayer(layer);
+    if (auto* asset = dynamic_cast<QNPObjectAsset*>(object))
+        if (physics && !physics->IsLocked()) asset->createBody(physics, true);
+    return true;
+}
+
+void QNSectionStreamer::checkDeletion(QNPObject* object) {
+    QNPGameFieldCamera* layer = m_world.gameLayer();
+    if (!object || !layer) return;
+    const int kind = object->kind();
+    if (kind & (QNPObject::kKindBackground | QNPObject::kKindLabel | QNPObject::kKindGroup)) return;
+    if ((kind & QNPObject::kKindCharacter) && object->state() != QNPObject::kStateDying) return;
+    if ((kind & QNPObject::kKindPowerup) && object->state() == QNPObject::kStatePowerupActive) return;
+    if (CCArray* children = object->getChildren())
+        for (CCObject* child : children->data())
+            if (auto* powerup = dynamic_cast<QNPObject*>(child))
+                if (powerup->hasKind(QNPObject::kKindPowerup) &&
+                    powerup->state() == QNPObject::kStatePowerupActive)
+                    return;
+
+    QNPGameplayParameters* parameters = QNPGameplayParameters::shared();
+    const float theta = parameters->gameAngleDirection * kPi / 180.0f;
+    float sides = parameters->verticalViewMargin, back = parameters->horizontalViewMargin;
+    const bool sidesOn = sides != kDisabledMargin, backOn = back != kDisabledMargin;
+    if (!sidesOn) sides = kDefaultSidesMargin;
+    if (!backOn) back = kDefaultBackMargin;
+    if (!sidesOn && !backOn) return;
+
+    // The deletion box around the view, turned with the direction of travel, in layer space.
+    const CCSize win = CCDirector::sharedDirector()->getWinSize();
+    const CCPoint c(win.width / 2, win.height / 2);
+    const float w = back + win.width / 2, h = sides + win.height / 2;
+    const CCPoint layerPosition = layer->getPosition();
+    const float cr = std::cos(-theta), sr = std::sin(-theta);
+    const CCPoint local[4] = {CCPoint(w, -h), CCPoint(-w, -h), CCPoint(-w, h), CCPoint(w, h)};
+    CCPoint k[4];
+    for (int i = 0; i < 4; ++i)
+        k[i] = CCPoint(c.x + local[i].x * cr - local[i].y * sr - layerPosition.x,
+                       c.y + local[i].x * sr + local[i].y * cr - layerPosition.y);
+
+    // Edges 0 and 2 are the sides, edge 1 the back; the front edge never deletes.
+    const CCRect box = object->boundingBox();
+    const CCPoint m(box.getMidX(), box.getMidY());
+    const float bw = box.size.width, bh = box.size.height;
+    for (int i = 0; i < 3; ++i) {
+        if ((i == 1 && !backOn) || (i != 1 && !sidesOn)) continue;
+        const float a = -theta - kPi / 2 - (float)i * kPi / 2;
+        const CCPoint p1(m.x + std::cos(a) * bw / 2, m.y + std::sin(a) * bh / 2);
+        const CCPoint p2(m.x - std::cos(a) * bw / 2, m.y - std::sin(a) * bh / 2);
+        const CCPoint e1 = k[i], e2 = k[i + 1];
+        // p1 + t (p2 - p1) on the edge's line; beyond the segment's far end means wholly outside.
+        const float sx = p2.x - p1.x, sy = p2.y - p1.y, ex = e2.x - e1.x, ey = e2.y - e1.y;
+        const float denominator = sx * ey - sy * ex;
+        if (std::fabs(denominator) < 1e-9f) continue;
+        const float t = ((e1.x - p1.x) * ey - (e1.y - p1.y) * ex) / denominator;
+        if (finite(t) && t > 1.0f) {
+            object->setState(QNPObject::kStateDestroyed);
+            return;
+        }
+    }
+}
