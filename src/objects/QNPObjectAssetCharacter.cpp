@@ -377,6 +377,8 @@ void QNPObjectAssetCharacter::land(bool grounded) {
 // ----- Steering -----------------------------------------------------------------------------------
 
 void QNPObjectAssetCharacter::jump() {
+    // The dead do not jump, whoever asks.
+    if (m_state == kStateDying || m_state == kStateDestroyed) return;
     const QNPGameplayParameters& p = *m_parameters;
     if (p.upForceFromGround && !isGrounded() && m_jumpCount == 0) return;
     if (p.upForceCounter > 0.0f && (float)m_jumpCount >= p.upForceCounter) return;

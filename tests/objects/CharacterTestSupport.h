@@ -75,7 +75,8 @@ protected:
         std::string animationModels, animationLinks;
         unsigned id = 80;
         for (const auto& a : animations) {
-            animationModels += model("QNModelAnimation", id, kv("duration", std::to_string(a.second)));
+            animationModels += model("QNModelAnimation", id,
+                                     kv("duration", std::to_string(a.second)) + kv("animationSpeed", "1"));
             animationLinks += value(a.first, std::to_string(id));
             ++id;
         }
