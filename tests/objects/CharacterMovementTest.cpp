@@ -333,4 +333,40 @@ TEST_F(CharacterTest, PreSolveSkipsCharacterUnitsAndSpawnersAndTakesFrictionFrom
     world->SetContactListener(nullptr);
 }
 
+TEST_F(CharacterTest, LeaningAddsTheLeanForcesUpToASpinAndLettingGoAppliesTheRotationDrag) {
+    world->SetGravity(b2Vec2(0.0f, 0.0f));
+    Character* character = build({{"Fixed Rotation", "0"},
+                                  {"Left Lean Force", "2"},
+                                  {"Right Lean Force", "2"},
+                                  {"Rotation Drag", "0.5"}});
+    const struct {
+        bool left, right;
+        float strength, spin, expected;
+    } cases[] = {
+        {false, false, 1.0f, 1.0f, 0.5f}, {true, false, 1.0f, 1.0f, 3.0f},  {false, true, 1.0f, 1.0f, -1.0f},
+        {true, false, 0.5f, 1.0f, 2.0f},  {true, false, 1.0f, -6.0f, -6.0f}, {false, true, 1.0f, 6.0f, 6.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << c.right << " " << c.strength << " " << c.spin);
+        character->setLeanLeft(c.left);
+        character->setLeanRight(c.right);
+        character->setLeanStrength(c.strength);
+        character->body()->SetAngularVelocity(c.spin);
+        frame(character, 1);
+        EXPECT_NEAR(character->body()->GetAngularVelocity(), c.expected, 1e-4f);
+    }
+}
+
+TEST_F(CharacterTest, AutoTiltLeansADirectlyMovedCharacterIntoItsRun) {
+    world->SetGravity(b2Vec2(0.0f, 0.0f));
+    Character* character = build({{"Direct Movement", "1"}, {"Fixed Rotation", "0"}, {"Max Speed", "{4,0}"}},
+                                 value("Auto Tilt", "1"), {}, CCPoint(0, 0));
+    character->moveBy(50.0f, 0.0f); // the anchor jumps 200 points ahead
+    frame(character, 10);
+    ASSERT_GT(character->body()->GetLinearVelocity().x, 0.0f);
+    EXPECT_LT(character->tilt(), 0.0f); // running right tilts clockwise
+    EXPECT_GE(character->tilt(), -3.14159265f / 2.0f);
+    EXPECT_LT(character->body()->GetAngle(), 0.0f);
+}
+
 } // namespace
