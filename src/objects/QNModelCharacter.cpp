@@ -107,7 +107,8 @@ void QNModelAssetCharacter::initConnections(CCDictionary* dict) {
     addComponent(icon);
 }
 
-QNModelComponentCharacterIcon::QNModelComponentCharacterIcon() : QNModelComponent("QNModelComponentCharacterIcon") {
+QNModelComponentCharacterIcon::QNModelComponentCharacterIcon()
+    : QNModelComponent("QNModelComponentCharacterIcon") {
     for (const char* name : {"Regular Icon", "Locked Icon", "Selected Icon"})
         addAttribute(name, QNPAttribute::kTypeAnimation);
 }

@@ -4,7 +4,8 @@
 // and ground-only rules), leans, shoots through a hidden gun, lands on what a ray below it finds,
 // bounces, and dies with a defeated animation, camera effects and an optional fall. Its handling
 // lives in the shared gameplay parameters, which its asset's gameplay-settings component
-// overrides when it is built. The world is reached only through QNObjectEnvironment.
+// overrides when it is built. The world is reached only through QNObjectEnvironment. The motion
+// (steering, jumping, ground, per-frame movement) is in QNPObjectAssetCharacterMotion.cpp.
 
 #include "objects/QNPObject.h"
 
@@ -169,7 +170,7 @@ private:
     // Found by last frame's ground ray; cleared by its destroyed listener when it goes first.
     QNPObjectAsset* m_ground = nullptr;
     // The gun: its models are this character's own (unregistered) and outlive it in the bullets.
-    QNModelAssetObstacle* m_bulletAsset = nullptr;    // retained
+    QNModelAssetObstacle* m_bulletAsset = nullptr;   // retained
     QNModelObjectAssetUnit* m_bulletModel = nullptr; // retained
-    QNPObjectAssetUnit* m_gun = nullptr;              // retained
+    QNPObjectAssetUnit* m_gun = nullptr;             // retained
 };

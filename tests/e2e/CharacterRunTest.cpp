@@ -51,8 +51,8 @@ protected:
                                                          "<string>{-20,20}</string></array>") +
                                        characterAsset + "</dict>"));
         m_game.write("data/QNModelObjectAssetCharacter.0.attributes.xml",
-                     navtest::dataFile("<dict>" + kv("className", "QNModelObjectAssetCharacter") + kv("id", "903") +
-                                       value("Position", "{300,320}") + "</dict>"));
+                     navtest::dataFile("<dict>" + kv("className", "QNModelObjectAssetCharacter") +
+                                       kv("id", "903") + value("Position", "{300,320}") + "</dict>"));
         m_game.write("data/QNModelObjectAssetCharacter.0.connections.xml",
                      navtest::dataFile("<dict>" + kv("id", "903") + value("Asset", "902") + "</dict>"));
         return qntest::playScripted(m_dir, m_game.path(), frames, input);

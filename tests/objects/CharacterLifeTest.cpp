@@ -53,7 +53,8 @@ TEST_F(CharacterTest, TheGunRidesAlongAsAHiddenUnitAndFiresEveryQuarterSecondWhi
     character->setShooting(true);
     frame(character, 35); // shots at once, after 0.25 s and after 0.5 s
     EXPECT_EQ(shots.size(), 3u);
-    for (QNPObjectAsset* shot : shots) EXPECT_TRUE(shot->hasKind(QNPObject::kKindUnit | QNPObject::kKindSpawned));
+    for (QNPObjectAsset* shot : shots)
+        EXPECT_TRUE(shot->hasKind(QNPObject::kKindUnit | QNPObject::kKindSpawned));
     character->setShooting(false);
     frame(character, 30);
     EXPECT_EQ(shots.size(), 3u);
@@ -75,8 +76,9 @@ TEST_F(CharacterTest, EachStateShowsItsAnimationAndTheDefaultStandsInForMissingO
         character->update(kFrame);
         QNPAnimationObject* visible = nullptr;
         int count = 0;
-        for (QNPAnimationObject* node : {character->defaultNode(), character->shootingNode(), character->jumpNode(),
-                                         character->moveNode(), character->defeatedNode()})
+        for (QNPAnimationObject* node :
+             {character->defaultNode(), character->shootingNode(), character->jumpNode(),
+              character->moveNode(), character->defeatedNode()})
             if (node && node->isVisible()) visible = node, ++count;
         EXPECT_LE(count, 1);
         return visible;
@@ -89,15 +91,16 @@ TEST_F(CharacterTest, EachStateShowsItsAnimationAndTheDefaultStandsInForMissingO
     character->jump();
     EXPECT_EQ(shown(), character->jumpNode());
     character->setVisible(false);
-    for (QNPAnimationObject* node : {character->defaultNode(), character->shootingNode(), character->jumpNode()})
+    for (QNPAnimationObject* node :
+         {character->defaultNode(), character->shootingNode(), character->jumpNode()})
         EXPECT_FALSE(node->isVisible());
 }
 
 TEST_F(CharacterTest, DeathFlashesShakesFallsThroughThePlatformAloneAndEndsWithTheDefeatedAnimation) {
     QNPObjectAssetUnit* ground = floor();
-    Character* character = build({}, value("Camera Flash", "0.5") + value("Camera Shake", "0.75") +
-                                        value("Fall Attribute", "0.1"),
-                                 {{"Defeated Animation", 0.5f}});
+    Character* character = build(
+        {}, value("Camera Flash", "0.5") + value("Camera Shake", "0.75") + value("Fall Attribute", "0.1"),
+        {{"Defeated Animation", 0.5f}});
     frame(character, 60);
     character->setShooting(true);
     character->setMoveVector(CCPoint(1, 0));
@@ -178,7 +181,8 @@ TEST_F(CharacterTest, SoundsPlayOnJumpLandShootAndDeathAndTheShootSoundStops) {
     QNModelAssetCharacter* asset = character->characterAsset();
     const char* names[] = {"Jump Sound", "Shoot Sound", "Defeated Sound", "Ground Collision"};
     for (unsigned i = 0; i < 4; ++i)
-        static_cast<QNPAttributeSound*>(asset->attributeNamed(names[i]))->setTarget(controller()->modelById(91 + i));
+        static_cast<QNPAttributeSound*>(asset->attributeNamed(names[i]))
+            ->setTarget(controller()->modelById(91 + i));
 
     frame(character, 60);
     EXPECT_EQ(played, std::vector<unsigned>{94}); // landed once
@@ -193,7 +197,8 @@ TEST_F(CharacterTest, SoundsPlayOnJumpLandShootAndDeathAndTheShootSoundStops) {
 }
 
 TEST_F(CharacterTest, IconsKeptOnTheAssetByOlderProjectsBecomeAnIconComponent) {
-    writeData("QNModelAnimation.0.attributes.xml", model("QNModelAnimation", 80) + model("QNModelAnimation", 81));
+    writeData("QNModelAnimation.0.attributes.xml",
+              model("QNModelAnimation", 80) + model("QNModelAnimation", 81));
     writeData("QNModelAssetCharacter.0.attributes.xml",
               model("QNModelAssetCharacter", 60) + model("QNModelAssetCharacter", 62));
     writeData("QNModelAssetCharacter.0.connections.xml",
@@ -202,7 +207,8 @@ TEST_F(CharacterTest, IconsKeptOnTheAssetByOlderProjectsBecomeAnIconComponent) {
     loadAll();
     auto* legacy = dynamic_cast<QNModelAssetCharacter*>(controller()->modelById(60));
     ASSERT_NE(legacy, nullptr);
-    auto* icon = dynamic_cast<QNModelComponentCharacterIcon*>(legacy->componentOfClass("QNModelComponentCharacterIcon"));
+    auto* icon = dynamic_cast<QNModelComponentCharacterIcon*>(
+        legacy->componentOfClass("QNModelComponentCharacterIcon"));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->icon("Regular Icon"), controller()->modelById(80));
     EXPECT_EQ(icon->icon("Locked Icon"), controller()->modelById(81));
@@ -212,7 +218,8 @@ TEST_F(CharacterTest, IconsKeptOnTheAssetByOlderProjectsBecomeAnIconComponent) {
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->componentOfClass("QNModelComponentCharacterIcon"), nullptr);
     // The class table builds the real icon model too.
-    EXPECT_NE(dynamic_cast<QNModelComponentCharacterIcon*>(controller()->createModel("QNModelComponentCharacterIcon")),
+    EXPECT_NE(dynamic_cast<QNModelComponentCharacterIcon*>(
+                  controller()->createModel("QNModelComponentCharacterIcon")),
               nullptr);
 }
 

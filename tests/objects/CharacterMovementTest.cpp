@@ -311,7 +311,8 @@ TEST_F(CharacterTest, PreSolveSkipsCharacterUnitsAndSpawnersAndTakesFrictionFrom
         void PreSolve(b2Contact* contact, const b2Manifold* old) override {
             QNPObject* a = QNPObject::fromFixture(contact->GetFixtureA());
             QNPObject* b = QNPObject::fromFixture(contact->GetFixtureB());
-            auto* character = dynamic_cast<Character*>(a) ? dynamic_cast<Character*>(a) : dynamic_cast<Character*>(b);
+            auto* character =
+                dynamic_cast<Character*>(a) ? dynamic_cast<Character*>(a) : dynamic_cast<Character*>(b);
             if (!character) return;
             character->preSolve(character == a ? b : a, contact, old);
             enabled = contact->IsEnabled();
@@ -343,7 +344,7 @@ TEST_F(CharacterTest, LeaningAddsTheLeanForcesUpToASpinAndLettingGoAppliesTheRot
         bool left, right;
         float strength, spin, expected;
     } cases[] = {
-        {false, false, 1.0f, 1.0f, 0.5f}, {true, false, 1.0f, 1.0f, 3.0f},  {false, true, 1.0f, 1.0f, -1.0f},
+        {false, false, 1.0f, 1.0f, 0.5f}, {true, false, 1.0f, 1.0f, 3.0f},   {false, true, 1.0f, 1.0f, -1.0f},
         {true, false, 0.5f, 1.0f, 2.0f},  {true, false, 1.0f, -6.0f, -6.0f}, {false, true, 1.0f, 6.0f, 6.0f},
     };
     for (const auto& c : cases) {

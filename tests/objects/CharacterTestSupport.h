@@ -105,8 +105,8 @@ protected:
     }
 
     /// A static unit of `size` centred at `at`, with its body.
-    QNPObjectAssetUnit* platform(cocos2d::CCPoint at, cocos2d::CCSize size, const char* destroy = "kDestroyNo",
-                                 const char* objectType = nullptr) {
+    QNPObjectAssetUnit* platform(cocos2d::CCPoint at, cocos2d::CCSize size,
+                                 const char* destroy = "kDestroyNo", const char* objectType = nullptr) {
         auto* asset = obstacle();
         while (!asset->collisionShape()->isEmpty()) asset->collisionShape()->removePoint(0);
         asset->collisionShape()->makeDefault(size, cocos2d::CCPoint());
