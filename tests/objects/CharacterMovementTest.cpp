@@ -45,6 +45,19 @@ TEST_F(CharacterTest, LandsOnTheFloorStandsStillAndRunsContactHandlersOnlyWhenIt
     EXPECT_EQ(characterCalls, 2);
 }
 
+TEST_F(CharacterTest, AGroundThatIsDestroyedUnderTheCharacterIsForgottenAndNoLongerCarries) {
+    QNPObjectAssetUnit* ground = floor();
+    Character* character = build();
+    frame(character, 120);
+    ASSERT_EQ(character->groundObject(), ground);
+    ground->setState(QNPObject::kStateDestroyed);
+    EXPECT_EQ(character->groundObject(), nullptr);
+    frame(character, 1); // its body is still there until its parent removes it
+    EXPECT_EQ(character->groundObject(), nullptr);
+    EXPECT_FALSE(character->isGrounded());
+    EXPECT_EQ(ground->listenerCount(), 0u);
+}
+
 TEST_F(CharacterTest, AHeldJumpRisesAtTheJumpForceUntilItsTimeoutAndAReleaseEndsItEarly) {
     floor();
     Character* character = build({{"Jump Timeout", "0.25"}});
