@@ -77,7 +77,7 @@ void registerModelClasses(QNModelController& c) {
     c.registerClass("QNModelSpriteContainer", []() -> QNModel* { return new QNModelSpriteContainer(); });
     c.registerClass("QNModelComponentCharacterGameplaySettings",
                     []() -> QNModel* { return new QNModelComponentCharacterGameplaySettings(); });
-    c.registerClass("QNModelComponentCharacterIcon", component("QNModelComponentCharacterIcon"));
+    c.registerClass("QNModelComponentCharacterIcon", make<QNModelComponentCharacterIcon>());
     c.registerClass("QNModelComponentDamage", component("QNModelComponentDamage"));
     c.registerClass("QNModelComponentHealth", make<QNModelComponentHealth>());
     c.registerClass("QNModelComponentIsoJump", component("QNModelComponentIsoJump"));

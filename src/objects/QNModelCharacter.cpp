@@ -1,5 +1,6 @@
 #include "objects/QNModelCharacter.h"
 
+#include "model/QNDataText.h"
 #include "model/QNModelController.h"
 #include "model/QNPAttributeBoolean.h"
 #include "model/QNPAttributeEnum.h"
@@ -81,6 +82,44 @@ bool QNModelAssetCharacter::autoTilt() const {
 
 QNModel* QNModelAssetCharacter::gameplaySettings() const {
     return componentOfClass("QNModelComponentCharacterGameplaySettings");
+}
+
+void QNModelAssetCharacter::initConnections(CCDictionary* dict) {
+    QNModelAsset::initConnections(dict);
+    if (!dict) return;
+    // Older projects kept the selection icons on the asset itself.
+    QNModel* icons[2] = {nullptr, nullptr};
+    bool present = false;
+    const char* const legacy[2] = {"Unlocked Animation", "Locked Animation"};
+    for (int i = 0; i < 2; ++i) {
+        auto* entry = dynamic_cast<CCDictionary*>(dict->objectForKey(legacy[i]));
+        if (!entry) continue;
+        present = true;
+        if (qn::isPresent(entry, "value"))
+            icons[i] = QNModelController::sharedModelController()->modelById(
+                (unsigned int)ccTextToInt(qn::textFor(entry, "value").c_str()));
+    }
+    if (!present) return;
+    auto* icon = new QNModelComponentCharacterIcon();
+    icon->setIcon("Regular Icon", icons[0]);
+    icon->setIcon("Locked Icon", icons[1]);
+    QNModelController::sharedModelController()->addRuntimeModel(icon); // the controller keeps it
+    addComponent(icon);
+}
+
+QNModelComponentCharacterIcon::QNModelComponentCharacterIcon()
+    : QNModelComponent("QNModelComponentCharacterIcon") {
+    for (const char* name : {"Regular Icon", "Locked Icon", "Selected Icon"})
+        addAttribute(name, QNPAttribute::kTypeAnimation);
+}
+
+QNModel* QNModelComponentCharacterIcon::icon(const char* name) const {
+    auto* a = dynamic_cast<QNPAttributeAnimation*>(attributeNamed(name));
+    return a ? a->target() : nullptr;
+}
+
+void QNModelComponentCharacterIcon::setIcon(const char* name, QNModel* animation) {
+    if (auto* a = dynamic_cast<QNPAttributeAnimation*>(attributeNamed(name))) a->setTarget(animation);
 }
 
 namespace {

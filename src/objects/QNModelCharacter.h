@@ -26,6 +26,9 @@ public:
     bool autoTilt() const;
     /// The "QNModelComponentCharacterGameplaySettings" child, or nullptr.
     QNModel* gameplaySettings() const;
+    /// The attribute connections; then the icons of older projects ("Unlocked Animation",
+    /// "Locked Animation") become a "QNModelComponentCharacterIcon" child.
+    void initConnections(cocos2d::CCDictionary* dict) override;
 
 protected:
     QNModel* createEmptyCopy() const override { return new QNModelAssetCharacter(); }
@@ -33,6 +36,18 @@ protected:
 private:
     QNPAttributeBoolean* m_castShadow = nullptr;
     QNPAttributeBoolean* m_autoTilt = nullptr;
+};
+
+/// The character's looks in the character selection: "Regular Icon", "Locked Icon", "Selected Icon".
+class QNModelComponentCharacterIcon : public QNModelComponent {
+public:
+    QNModelComponentCharacterIcon();
+    /// An icon attribute's animation by name, or nullptr.
+    QNModel* icon(const char* name) const;
+    void setIcon(const char* name, QNModel* animation);
+
+protected:
+    QNModel* createEmptyCopy() const override { return new QNModelComponentCharacterIcon(); }
 };
 
 class QNModelComponentCharacterGameplaySettings : public QNModelComponent {

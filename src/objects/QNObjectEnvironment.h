@@ -1,8 +1,8 @@
 #pragma once
 // What runtime objects need from the running world, without depending on the world's code. The
 // world installs itself while it runs and clears itself on teardown; without one a default stands
-// in: it registers nothing, has no character, a mean position of (0,0) and takes the selected
-// character from the settings store.
+// in: it registers nothing, has no character, a mean position of (0,0), takes the selected
+// character from the settings store and ignores the requests a character makes of the world.
 
 #include "framework/CCGeometry.h"
 
@@ -19,6 +19,18 @@ public:
     virtual cocos2d::CCPoint charactersMeanPosition() const = 0;
     /// The index of the selected character in the progress store.
     virtual int selectedCharacterIndex() const = 0;
+
+    // Requests a character makes of the world; a world that does not run a game ignores them.
+    /// A character reached state 5: it leaves the input controller, so the world stops counting it
+    /// as playing.
+    virtual void characterDestroyed(QNPObject* character) { (void)character; }
+    /// Releases input action `actionId` on the input controller, as if its control went up (a
+    /// dying character lets go of the shoot action).
+    virtual void releaseAction(int actionId) { (void)actionId; }
+    /// Flashes the world's view for `seconds`.
+    virtual void flashCamera(float seconds) { (void)seconds; }
+    /// Shakes the world's view for `seconds`.
+    virtual void shakeCamera(float seconds) { (void)seconds; }
 
     /// The installed environment, or the default one (never nullptr).
     static QNObjectEnvironment* current();

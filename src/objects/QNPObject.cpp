@@ -86,7 +86,7 @@ void QNPObject::worldWillBeDestroyed(b2World* world) {
     if (!world) return;
     for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
         if (QNPObject* object = fromBody(body)) {
-            object->m_body = nullptr;
+            object->bodyWillBeDestroyed(body);
             body->GetUserData().pointer = 0;
         }
     }
@@ -109,6 +109,19 @@ void QNPObject::destroyDeferredBodies(b2World* world) {
                               }),
                list.end());
     for (const DeferredBody& d : mine) destroyNow(world, d.body);
+}
+
+void QNPObject::destroyExtraBody(b2Body* body) {
+    if (!body) return;
+    body->GetUserData().pointer = 0;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->GetUserData().pointer = 0;
+    b2World* world = body->GetWorld();
+    if (world->IsLocked()) {
+        deferredBodies().push_back({world, body});
+        return;
+    }
+    destroyDeferredBodies(world);
+    destroyNow(world, body);
 }
 
 QNPObject::QNPObject() = default;

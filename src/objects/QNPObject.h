@@ -61,6 +61,9 @@ public:
     /// Destroys the bodies of objects that went away while `world` was stepping. The world calls
     /// it after each step; also done by any later body destruction outside a step.
     static void destroyDeferredBodies(b2World* world);
+    /// Destroys a body an object made besides its own (a joint's anchor), with its joints; while
+    /// its world steps the body is kept for destroyDeferredBodies. The caller drops its pointer.
+    static void destroyExtraBody(b2Body* body);
 
     QNPObject();
     ~QNPObject() override;
@@ -92,6 +95,11 @@ public:
     /// A joint between this object's body and another body is about to be destroyed because the
     /// other body goes away; drop any pointer to it. Nothing by default.
     virtual void jointWillBeDestroyed(b2Joint* joint) { (void)joint; }
+    /// `body`, whose user data is this object, goes with its world: forget it (and anything tied
+    /// to it). The base forgets its own body.
+    virtual void bodyWillBeDestroyed(b2Body* body) {
+        if (body == m_body) m_body = nullptr;
+    }
 
     int state() const { return m_state; }
     int kind() const { return m_kind; }

@@ -551,3 +551,19 @@ CCPoint QNPScreenScene::charactersMeanPosition() const {
 int QNPScreenScene::selectedCharacterIndex() const {
     return QNPSettingsController::sharedSettings()->selectedCharacter();
 }
+
+void QNPScreenScene::characterDestroyed(QNPObject* character) {
+    if (m_input) m_input->removeCharacter(character);
+}
+
+void QNPScreenScene::releaseAction(int actionId) {
+    if (m_input) m_input->actionReleased(actionId, nullptr);
+}
+
+void QNPScreenScene::flashCamera(float seconds) {
+    flash(seconds);
+}
+
+void QNPScreenScene::shakeCamera(float seconds) {
+    shake(seconds);
+}

@@ -132,6 +132,10 @@ public:
     bool hasLivingCharacter() const override;
     cocos2d::CCPoint charactersMeanPosition() const override;
     int selectedCharacterIndex() const override;
+    void characterDestroyed(QNPObject* character) override;
+    void releaseAction(int actionId) override;
+    void flashCamera(float seconds) override;
+    void shakeCamera(float seconds) override;
 
     // ----- State, for the snapshot and tests -----
     float speedDecay() const { return m_speedDecay; }
