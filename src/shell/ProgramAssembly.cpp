@@ -44,7 +44,7 @@ void assembleProgram() {
     QNModelController* controller = QNModelController::sharedModelController();
     registerProgramClasses(*controller);
     // Collision shapes are not factory classes: they live inside their asset's attribute, are never
-    // registered and never read from files of their own. The shape attribute builds them here.
+    // registered and never read from files of their own, so the shape attribute gets a factory.
     installShapeFactory();
     installSectionParentLookup();
     installRefreshHooks(*controller);
