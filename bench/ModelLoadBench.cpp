@@ -20,6 +20,7 @@
 #include "framework/CCDictionary.h"
 #include "model/QNModel.h"
 #include "model/QNModelController.h"
+#include "shell/ProgramAssembly.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ double cpuNow() {
 
 void BM_LoadProjectVersusBareParse(benchmark::State& state) {
     const Project& p = project();
+    qn::assembleProgram();
     QNModelController* controller = QNModelController::sharedModelController();
     double loadTotal = 0.0;
     double parseTotal = 0.0;
@@ -161,6 +163,7 @@ BENCHMARK(BM_LoadProjectVersusBareParse)->UseManualTime()->Unit(benchmark::kMill
 
 void BM_LookupByIdAndClass(benchmark::State& state) {
     const Project& p = project();
+    qn::assembleProgram();
     QNModelController* controller = QNModelController::sharedModelController();
     controller->clean();
     while (!controller->loadNextFile(p.data)) {

@@ -18,6 +18,7 @@
 #include "objects/QNPObjectAssetUnit.h"
 #include "objects/QNPObjectFactory.h"
 #include "presentation/QNModelAnimation.h"
+#include "shell/ProgramAssembly.h"
 
 using namespace cocos2d;
 
@@ -27,6 +28,7 @@ namespace {
 class Layer : public QNPObject {};
 
 void BM_ObjectsFrame(benchmark::State& state) {
+    qn::assembleProgram();
     QNModelController* controller = QNModelController::sharedModelController();
     controller->clean();
     CCPoolManager::sharedPoolManager()->push();

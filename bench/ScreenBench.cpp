@@ -16,6 +16,7 @@
 #include "navigation/QNPScreenUi.h"
 #include "navigation/QNScreenWidget.h"
 #include "navigation/QNWidgetFactory.h"
+#include "shell/ProgramAssembly.h"
 
 using namespace cocos2d;
 
@@ -39,6 +40,7 @@ private:
 
 /// Shows a menu of `count` buttons in a grid as the running scene.
 QNPScreen* showMenu(int count) {
+    qn::assembleProgram();
     QNModelController* controller = QNModelController::sharedModelController();
     controller->clean();
     QNPNavigationController::sharedController()->reset();

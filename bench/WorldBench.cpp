@@ -21,6 +21,7 @@
 #include "world/QNModelWorldComponents.h"
 #include "world/QNPGameFieldCamera.h"
 #include "world/QNPScreenScene.h"
+#include "shell/ProgramAssembly.h"
 
 using namespace cocos2d;
 
@@ -71,6 +72,7 @@ void addBodies(b2World* world, int count, CCNode* layer) {
 
 void BM_WorldUpdate(benchmark::State& state) {
     const int count = (int)state.range(0);
+    qn::assembleProgram();
     QNModelController* controller = QNModelController::sharedModelController();
     controller->clean();
     QNPNavigationController::sharedController()->reset();

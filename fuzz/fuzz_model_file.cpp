@@ -17,6 +17,7 @@
 #include "model/QNModel.h"
 #include "model/QNModelController.h"
 #include "platform/DebugLog.h"
+#include "shell/ProgramAssembly.h"
 
 namespace {
 
@@ -35,6 +36,12 @@ const std::string& dataFolder() {
 }
 
 } // namespace
+
+// Every input is read with the classes the player registers.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qn::assembleProgram();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::string discard;

@@ -9,7 +9,6 @@
 #include "framework/CCFileUtils.h"
 #include "model/QNDataText.h"
 #include "model/QNModel.h"
-#include "model/QNModelClassTable.h"
 #include "model/QNModelGeneralSettings.h"
 #include "model/QNModelLoader.h"
 #include "model/QNPAttributeParticlesEmitters.h"
@@ -42,7 +41,6 @@ bool QNModelController::isRefreshEnabledGlobally() {
 
 QNModelController::QNModelController() : m_loader(new QNModelLoader()) {
     g_refreshEnabled = true;
-    qn::registerModelClasses(*this);
 }
 
 QNModelController::~QNModelController() = default;

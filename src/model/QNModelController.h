@@ -23,8 +23,8 @@ class CCDictionary;
 class QNModel;
 class QNModelLoader;
 
-/// The refresh routines that later subsystems provide. Each is optional; the controller calls them
-/// only while refresh is enabled.
+/// The refresh routines of the subsystems above the model layer, installed when the program is put
+/// together. Each is optional; the controller calls them only while refresh is enabled.
 struct QNModelRefreshHooks {
     /// Every UI node that has a start node re-links it (navigation graph).
     std::function<void()> relinkStartNodes;
@@ -47,7 +47,8 @@ public:
     /// Makes a new model of one class; the caller owns the returned reference.
     using Creator = std::function<QNModel*()>;
 
-    /// The single instance, created on first call.
+    /// The single instance, created on first call with an empty factory: the program registers
+    /// its classes (and refresh hooks) before it creates the first model.
     static QNModelController* sharedModelController();
     /// Whether dependent refreshes run, for code without a controller pointer.
     static bool isRefreshEnabledGlobally();
@@ -103,7 +104,7 @@ public:
     /// Turns dependent refreshes on or off; turning them on with `runNow` runs every refresh.
     void setRefreshEnabled(bool enabled, bool runNow);
     bool isRefreshEnabled() const { return m_refreshEnabled; }
-    /// The refresh routines; later subsystems fill them in.
+    /// The refresh routines; the program installs them.
     QNModelRefreshHooks& refreshHooks() { return m_hooks; }
     /// Re-links the start nodes of the UI nodes (used by the action wiring), when refresh is enabled.
     void refreshStartLinks();

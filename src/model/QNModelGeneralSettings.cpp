@@ -16,8 +16,8 @@ using namespace cocos2d;
 namespace {
 QNModelGeneralSettings* g_latest = nullptr;
 
-std::function<void()>& settingsReadHook() {
-    static std::function<void()> hook;
+std::function<void(const QNModelGeneralSettings&)>& settingsReadHook() {
+    static std::function<void(const QNModelGeneralSettings&)> hook;
     return hook;
 }
 
@@ -98,7 +98,7 @@ QNModelGeneralSettings* QNModelGeneralSettings::generalSettings() {
     return g_latest;
 }
 
-void QNModelGeneralSettings::setSettingsReadHook(std::function<void()> hook) {
+void QNModelGeneralSettings::setSettingsReadHook(std::function<void(const QNModelGeneralSettings&)> hook) {
     settingsReadHook() = std::move(hook);
 }
 
@@ -185,7 +185,7 @@ bool QNModelGeneralSettings::initWithDictionary(CCDictionary* dict) {
     for (const auto& older : olderKeys)
         if (present(older.first)) older.second->set(toInt(older.first));
 
-    if (settingsReadHook()) settingsReadHook()();
+    if (settingsReadHook()) settingsReadHook()(*this);
     return true;
 }
 

@@ -27,8 +27,9 @@ public:
 
     /// The most recently constructed general settings still alive, or nullptr.
     static QNModelGeneralSettings* generalSettings();
-    /// Called after every read, so the world drops its cached gameplay settings. Not owned.
-    static void setSettingsReadHook(std::function<void()> hook);
+    /// Called with the settings after every read, so the gameplay values cached for the next world
+    /// follow the settings just read.
+    static void setSettingsReadHook(std::function<void(const QNModelGeneralSettings&)> hook);
     /// Reads "2.1.5"-style text into three numbers; each number that cannot be read keeps the
     /// value it had (and so do the ones after it).
     static void parseVersionText(const std::string& text, int& major, int& minor, int& patch);

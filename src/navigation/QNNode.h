@@ -103,6 +103,7 @@ namespace qn {
 std::string buttonActionOf(const QNModel* button);
 /// The key of a screen or world model ("" for anything else).
 std::string screenKeyOf(const QNModel* screen);
-/// Re-links every node's outputs; registered as the controller's refresh hook for node classes.
+/// Re-links every node's outputs; the program installs it as the model controller's start-link
+/// refresh, run when action links change and after loading.
 void refreshAllNodeOutputs();
 } // namespace qn

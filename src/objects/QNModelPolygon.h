@@ -118,7 +118,7 @@ protected:
     QNModel* createEmptyCopy() const override { return new QNModelCircle(); }
 };
 
-/// Makes the collision-shape attribute build these classes (called by the class registration).
+/// Makes the collision-shape attribute build these classes (called when the program is assembled).
 void installShapeFactory();
 
 /// The convex hull Box2D would build from `points` (counter-clockwise, welded like Box2D does),

@@ -13,7 +13,6 @@
 #include "navigation/QNPScreen.h"
 #include "navigation/QNPScreenUi.h"
 #include "navigation/QNSceneBuildHooks.h"
-#include "navigation/QNWidgetFactory.h"
 #include "objects/QNModelComponentHealth.h"
 #include "platform/Clock.h"
 #include "presentation/QNModelAtlas.h"
@@ -56,7 +55,6 @@ bool QNPAppDelegate::applicationDidFinishLaunching() {
 
     qn::registerNavigationSnapshotFields();
     qn::registerWorldSnapshotFields();
-    qn::registerWidgetClasses();
     QNPScreenUi::setLoadingStep(&runLoadStep);
     // Menus answer the arrow, select and back keys from the first screen on.
     QNPInputController::sharedInputController();

@@ -10,6 +10,7 @@
 #include "services/QNPSettingsController.h"
 #include "shell/DeviceRouter.h"
 #include "shell/EventHandler.h"
+#include "shell/ProgramAssembly.h"
 #include "shell/StorePath.h"
 #include "shell/WindowShell.h"
 
@@ -18,6 +19,9 @@ using namespace cocos2d;
 namespace qn {
 
 int runPlayer(Window* window, InputBackend* input) {
+    // Every subsystem's classes, builders and hooks are in place before the first model exists.
+    assembleProgram();
+
     // 1-2. A clean controller, then the one data file the window needs.
     QNModelController* controller = QNModelController::sharedModelController();
     controller->clean();

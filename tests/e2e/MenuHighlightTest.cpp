@@ -13,7 +13,8 @@ namespace {
 using qntest::shellQuote;
 
 std::string samplePath() {
-    std::string here = __FILE__;
+    // An absolute path even when a compiler cache makes __FILE__ relative.
+    std::string here = QN_TEST_DATA_DIR;
     return here.substr(0, here.rfind("/tests/")) + "/samples/runner";
 }
 

@@ -10,9 +10,10 @@ namespace {
 
 using qntest::shellQuote;
 
-/// The committed sample, found beside this test file's source tree.
+/// The committed sample, found beside the test sources.
 std::string samplePath() {
-    std::string here = __FILE__;
+    // An absolute path even when a compiler cache makes __FILE__ relative.
+    std::string here = QN_TEST_DATA_DIR;
     return here.substr(0, here.rfind("/tests/")) + "/samples/runner";
 }
 

@@ -5,6 +5,9 @@
 #include "model/QNDataText.h"
 #include "model/QNModel.h"
 #include "model/QNPAttributeAction.h"
+#include "navigation/QNModelScreen.h"
+#include "navigation/QNNode.h"
+#include "shell/ProgramAssembly.h"
 
 using namespace cocos2d;
 using namespace modeltest;
@@ -40,7 +43,24 @@ protected:
         ModelTest::SetUp();
         controller()->registerClass("QNNodeUI", []() -> QNModel* { return new WiredModel(); });
     }
+    void TearDown() override {
+        ModelTest::TearDown();
+        qn::assembleProgram(); // the program's own "QNNodeUI" again
+    }
     WiredModel* make() { return static_cast<WiredModel*>(controller()->createModel("QNNodeUI")); }
+
+    /// A world node linked before its screen-jump existed, as while loading: the program's
+    /// start-link refresh gives it the output named `name` whenever it runs.
+    QNNode* nodeWithoutOutput(const std::string& name) {
+        auto* world = static_cast<QNModelScreen*>(controller()->createModel("QNModelScreenScene"));
+        auto* node = static_cast<QNNode*>(controller()->createModel("QNNodeScene"));
+        node->setLinkedModel(world);
+        QNModel* jump = controller()->createModel("QNModelObjectAssetScreenJump");
+        jump->setDisplayName(name);
+        world->addChild(jump);
+        EXPECT_EQ(node->outputNamed(name), nullptr);
+        return node;
+    }
 };
 
 TEST_F(ActionWiringTest, ConnectInEitherOrderGivesTheSameLinksAndRefusesWrongPairs) {
@@ -152,12 +172,11 @@ TEST_F(ActionWiringTest, WiringIsWrittenAndReadBackThroughDataFiles) {
 }
 
 TEST_F(ActionWiringTest, DuplicateLinksTheCopyToTheSameInputAndRefreshRunsOnlyWhenEnabled) {
-    int relinks = 0;
-    controller()->refreshHooks().relinkStartNodes = [&relinks]() { ++relinks; };
+    QNNode* linkedEarly = nodeWithoutOutput("Exit");
     WiredModel* a = make();
     WiredModel* b = make();
     QNPAttributeAction::connect(a->load(), b->open());
-    EXPECT_GT(relinks, 0);
+    EXPECT_NE(linkedEarly->outputNamed("Exit"), nullptr) << "connecting refreshes the start links";
 
     auto* copy = static_cast<WiredModel*>(a->duplicate());
     ASSERT_NE(copy, nullptr);
@@ -166,11 +185,10 @@ TEST_F(ActionWiringTest, DuplicateLinksTheCopyToTheSameInputAndRefreshRunsOnlyWh
     EXPECT_EQ(b->open()->links().size(), 2u);
 
     controller()->setRefreshEnabled(false, false);
-    relinks = 0;
+    QNNode* linkedLate = nodeWithoutOutput("Bonus");
     QNPAttributeAction::disconnectAll(b->open());
     QNPAttributeAction::connect(a->load(), b->close());
-    EXPECT_EQ(relinks, 0);
+    EXPECT_EQ(linkedLate->outputNamed("Bonus"), nullptr) << "no refresh while refresh is off";
     controller()->setRefreshEnabled(true, true);
-    EXPECT_EQ(relinks, 1);
-    controller()->refreshHooks() = QNModelRefreshHooks();
+    EXPECT_NE(linkedLate->outputNamed("Bonus"), nullptr);
 }

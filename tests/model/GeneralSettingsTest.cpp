@@ -5,6 +5,7 @@
 #include "model/QNDataText.h"
 #include "model/QNModelGeneralSettings.h"
 #include "model/QNPAttributeReference.h"
+#include "objects/QNPGameplayParameters.h"
 
 using namespace cocos2d;
 using namespace modeltest;
@@ -152,9 +153,13 @@ TEST_F(GeneralSettingsTest, EditorVersionParsingAndTheAccessorAfterCleaning) {
 }
 
 TEST_F(GeneralSettingsTest, ReadingDiscardsTheWorldsCachedSettings) {
-    int reads = 0;
-    QNModelGeneralSettings::setSettingsReadHook([&reads]() { ++reads; });
-    load("");
-    EXPECT_EQ(reads, 1);
-    QNModelGeneralSettings::setSettingsReadHook(nullptr);
+    // A world (and a gameplay powerup inside it) left their values in the shared parameters.
+    QNPGameplayParameters* parameters = QNPGameplayParameters::shared();
+    parameters->gameSpeedMin = 99.0f;
+    parameters->gravity = CCPoint(1, 2);
+    parameters->save();
+    load(kv("gameSpeedMin", "7"));
+    EXPECT_FLOAT_EQ(parameters->gameSpeedMin, 7.0f) << "the next world starts from the settings just read";
+    EXPECT_EQ(parameters->gravity, CCPoint(0, -50));
+    EXPECT_EQ(parameters->saveCount(), 0);
 }

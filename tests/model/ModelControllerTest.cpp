@@ -7,6 +7,9 @@
 #include "model/QNModelCompound.h"
 #include "model/QNPAttributeParticlesEmitters.h"
 #include "model/QNPAttributeReference.h"
+#include "navigation/QNModelScreen.h"
+#include "navigation/QNNode.h"
+#include "shell/ProgramAssembly.h"
 
 using namespace cocos2d;
 using namespace modeltest;
@@ -230,6 +233,31 @@ TEST_F(ModelControllerTest, RemoveAndDuplicateEndForAnimationsThatOwnEachOther) 
 }
 
 TEST_F(ModelControllerTest, RefreshesRunForTheirClassesOnlyWhileEnabled) {
+    // A menu node linked before its play button existed, as while loading: the program's start-link
+    // refresh gives it the button's output whenever it runs.
+    auto* menu = static_cast<QNModelScreen*>(controller()->createModel("QNModelScreen"));
+    auto* node = static_cast<QNNode*>(controller()->createModel("QNNodeUI"));
+    node->setLinkedModel(menu);
+    QNModel* play = controller()->createModel("QNModelObjectButton");
+    play->setDisplayName("Play");
+    menu->addChild(play);
+    ASSERT_EQ(node->outputNamed("Play"), nullptr);
+
+    controller()->setRefreshEnabled(false, true);
+    controller()->createModel("QNNodeScene");
+    controller()->createModel("QNModelAssetCharacter");
+    EXPECT_EQ(node->outputNamed("Play"), nullptr) << "nothing is refreshed while refresh is off";
+    controller()->setRefreshEnabled(true, false);
+    EXPECT_EQ(node->outputNamed("Play"), nullptr) << "turned on without running";
+
+    controller()->setRefreshEnabled(false, true);
+    controller()->setRefreshEnabled(true, true);
+    EXPECT_NE(node->outputNamed("Play"), nullptr) << "the full refresh re-links the nodes";
+}
+
+TEST_F(ModelControllerTest, RefreshDispatchFollowsTheChangedClassAndTheFullRefreshOrder) {
+    // The controller's own table of which routines a class change runs, seen through recording
+    // routines; the program's routines are put back at the end.
     std::string calls;
     QNModelRefreshHooks& hooks = controller()->refreshHooks();
     hooks.relinkStartNodes = [&calls]() { calls += "N"; };
@@ -264,7 +292,7 @@ TEST_F(ModelControllerTest, RefreshesRunForTheirClassesOnlyWhileEnabled) {
     controller()->clean(); // turns refresh back on without running it
     EXPECT_TRUE(controller()->isRefreshEnabled());
     EXPECT_EQ(calls, "");
-    hooks = QNModelRefreshHooks();
+    qn::assembleProgram();
 }
 
 TEST_F(ModelControllerTest, CleanReleasesRegisteredAndRemovedModelsAndResetsTheCounter) {

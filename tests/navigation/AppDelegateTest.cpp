@@ -47,7 +47,6 @@ protected:
     }
     void TearDown() override {
         g_sceneBuildSeconds = 0.0;
-        qn::setSectionParentLookup(nullptr);
         QNPScreenUi::setLoadingStep(nullptr);
         QNPInputController::destroySharedInputController();
         QNPNavigationController::sharedController()->reset();
@@ -126,10 +125,10 @@ TEST_F(AppDelegate, AStoredStartSectionStartsInItsWorld) {
     project.link(world, "UI", project.node("QNNodeUI", project.screen("QNPScreenHud")));
     project.write(m_project);
     const unsigned sectionId = 77;
-    qn::setSectionParentLookup([=](QNModel* model) { return model->id() == sectionId ? (int)worldId : -1; });
     m_project.write("data/QNModelLevelSection.0.attributes.xml",
                     navtest::dataFile("<dict>" + navtest::kv("className", "QNModelLevelSection") +
-                                      navtest::kv("id", std::to_string(sectionId)) + "</dict>"));
+                                      navtest::kv("id", std::to_string(sectionId)) +
+                                      navtest::kv("parentScreenId", std::to_string(worldId)) + "</dict>"));
     QNPNavigationController::sharedController()->setStartSection((int)sectionId);
     QNPAppDelegate delegate;
     ASSERT_TRUE(delegate.applicationDidFinishLaunching());

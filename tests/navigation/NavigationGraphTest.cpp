@@ -11,8 +11,8 @@
 #include "model/QNDataText.h"
 #include "navigation/QNBackToChoices.h"
 #include "navigation/QNPNavigationController.h"
-#include "navigation/QNSceneBuildHooks.h"
 #include "platform/DebugLog.h"
+#include "world/QNModelLevelSection.h"
 #include "world/QNPScreenScene.h"
 #include "world/QNScoreRecords.h"
 
@@ -320,14 +320,11 @@ TEST_F(NavigationGraph, BackJumpToAMenuReachedFromNoWorldOpensItAsAScreen) {
 }
 
 TEST_F(NavigationGraph, NextSectionInWorldFollowsTheControllerOrderWithinOneWorld) {
-    std::map<QNModel*, int> parents;
     auto section = [&](int parent) {
-        auto* model = new QNModelCompound("QNModelLevelSection", "Section");
-        controller()->addModel(model);
-        parents[model] = parent;
+        auto* model = static_cast<QNModelLevelSection*>(controller()->createModel("QNModelLevelSection"));
+        model->setParentScreenId(parent);
         return (int)model->id();
     };
-    qn::setSectionParentLookup([&](QNModel* model) { return parents.count(model) ? parents[model] : -1; });
     const int a1 = section(5), b1 = section(6), a2 = section(5), a3 = section(5), orphan = section(0),
               orphan2 = section(0);
     EXPECT_EQ(nav()->nextSectionInWorld(a1), a2);
@@ -337,7 +334,6 @@ TEST_F(NavigationGraph, NextSectionInWorldFollowsTheControllerOrderWithinOneWorl
     EXPECT_EQ(nav()->nextSectionInWorld(orphan), 0); // no world id
     EXPECT_EQ(nav()->nextSectionInWorld(0), 0);
     (void)orphan2;
-    qn::setSectionParentLookup(nullptr);
 }
 
 } // namespace

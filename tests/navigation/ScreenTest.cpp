@@ -14,6 +14,7 @@
 #include "navigation/QNPScreenUi.h"
 #include "navigation/QNScreenWidget.h"
 #include "navigation/QNWidgetFactory.h"
+#include "shell/ProgramAssembly.h"
 #include "platform/DebugLog.h"
 #include "model/QNPAttributeFloat.h"
 #include "services/QNAdController.h"
@@ -80,6 +81,7 @@ protected:
         director()->purgeDirector();
         CCPoolManager::sharedPoolManager()->pop();
         controller()->clean();
+        qn::assembleProgram(); // the program's own button builder again
         qn::setLogCapture(nullptr);
     }
 

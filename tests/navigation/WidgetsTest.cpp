@@ -42,7 +42,6 @@ class Widgets : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        qn::registerWidgetClasses();
         static CCTexture2D* texture = [] {
             auto* t = new CCTexture2D();
             std::vector<unsigned char> pixels(8 * 8 * 4, 255);

@@ -1,5 +1,7 @@
 // The one place that knows every widget family, so their creators are registered whatever the
-// linker keeps: the application delegate calls registerWidgetClasses() at launch.
+// linker keeps: assembling the program calls registerWidgetClasses().
+#include "shell/ProgramWidgets.h"
+
 #include "framework/CCNode.h"
 #include "model/QNPAttributeBoolean.h"
 #include "navigation/QNModelObjectButton.h"

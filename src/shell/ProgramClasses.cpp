@@ -1,0 +1,149 @@
+#include "shell/ProgramClasses.h"
+
+#include "model/QNModelComponent.h"
+#include "model/QNModelCompound.h"
+#include "model/QNModelController.h"
+#include "model/QNModelGeneralSettings.h"
+#include "navigation/QNModelObjectButton.h"
+#include "navigation/QNModelObjectImage.h"
+#include "navigation/QNModelObjectLoadingBar.h"
+#include "navigation/QNModelScreen.h"
+#include "navigation/QNNode.h"
+#include "objects/QNModelCharacter.h"
+#include "objects/QNModelComponentHealth.h"
+#include "objects/QNModelObjectGroup.h"
+#include "objects/QNModelObjectInstance.h"
+#include "objects/QNModelPowerup.h"
+#include "objects/QNModelUnit.h"
+#include "presentation/QNModelAnimation.h"
+#include "presentation/QNModelAtlas.h"
+#include "presentation/QNModelSprite.h"
+#include "presentation/QNModelSpriteContainer.h"
+#include "world/QNModelLevelSection.h"
+#include "world/QNModelLinker.h"
+#include "world/QNModelScreenScene.h"
+#include "world/QNModelWorldComponents.h"
+
+namespace qn {
+namespace {
+
+using Creator = QNModelController::Creator;
+
+/// A plain model of `className`.
+Creator plain(const char* className) {
+    return [className]() -> QNModel* { return new QNModel(className); };
+}
+
+/// A model that holds components (objects, assets, worlds), for classes whose type is not written yet.
+Creator compound(const char* className) {
+    return [className]() -> QNModel* { return new QNModelCompound(className); };
+}
+
+/// A compound model named "Untitled" until the data names it.
+Creator untitledCompound(const char* className) {
+    return [className]() -> QNModel* { return new QNModelCompound(className, "Untitled"); };
+}
+
+/// A placed asset object (transform, opacity, depth, "Asset"), for kinds whose own model is not
+/// written yet.
+Creator assetObject(const char* className) {
+    return [className]() -> QNModel* { return new QNModelObjectAsset(className, "Untitled"); };
+}
+
+/// A component model, for component classes whose type is not written yet.
+Creator component(const char* className) {
+    return [className]() -> QNModel* { return new QNModelComponent(className); };
+}
+
+/// A model of a written type; the type carries its own class name.
+template <typename Model> Creator typed(const char*) {
+    return []() -> QNModel* { return new Model(); };
+}
+
+/// One class of the factory: its name and how its creator is made from that name.
+struct ProgramClass {
+    const char* name;
+    Creator (*creator)(const char* className);
+};
+
+// The general settings come first: the loader starts every phase with them. A class whose own model
+// type is not written yet is a plain model, compound model, asset object or component of its name.
+const ProgramClass kProgramClasses[] = {
+    {"QNModelGeneralSettings", typed<QNModelGeneralSettings>},
+    {"QNModelAnimation", typed<QNModelAnimation>},
+    {"QNModelAtlas", typed<QNModelAtlas>},
+    {"QNModelFont", plain},
+    {"QNModelLevelSection", typed<QNModelLevelSection>},
+    {"QNModelLinker", typed<QNModelLinker>},
+    {"QNModelScreen", typed<QNModelScreen>},
+    {"QNModelScreenScene", typed<QNModelScreenScene>},
+    {"QNModelSound", plain},
+    {"QNModelSprite", typed<QNModelSprite>},
+    {"QNModelSpriteContainer", typed<QNModelSpriteContainer>},
+    {"QNModelComponentCharacterGameplaySettings", typed<QNModelComponentCharacterGameplaySettings>},
+    {"QNModelComponentCharacterIcon", typed<QNModelComponentCharacterIcon>},
+    {"QNModelComponentDamage", component},
+    {"QNModelComponentHealth", typed<QNModelComponentHealth>},
+    {"QNModelComponentIsoJump", component},
+    {"QNModelComponentMotor", component},
+    {"QNModelComponentMove", component},
+    {"QNModelComponentRotationMapper", component},
+    {"QNModelComponentSlide", component},
+    {"QNModelComponentSpawner", typed<QNModelComponentSpawner>},
+    {"QNModelComponentWakeup", typed<QNModelComponentWakeup>},
+    {"QNModelComponentForcedMovement", typed<QNModelComponentForcedMovement>},
+    {"QNModelComponentDeletionThreshold", typed<QNModelComponentDeletionThreshold>},
+    {"QNNodeScene", typed<QNNodeScene>},
+    {"QNNodeUI", typed<QNNodeUI>},
+    {"QNNodeUIStart", typed<QNNodeUIStart>},
+    {"QNModelAssetCharacter", typed<QNModelAssetCharacter>},
+    {"QNModelAssetObstacle", typed<QNModelAssetObstacle>},
+    {"QNModelAssetPowerup", typed<QNModelAssetPowerup>},
+    {"QNModelObject", typed<QNModelObject>},
+    {"QNModelObjectAccelerometer", compound},
+    // Files still name the plain object "QNModelObjectAsset"; it is created as a "QNModelObject".
+    {"QNModelObjectAsset", typed<QNModelObject>},
+    {"QNModelObjectAssetCharacter", typed<QNModelObjectAssetCharacter>},
+    {"QNModelObjectAssetFlag", assetObject},
+    {"QNModelObjectAssetGatekeeper", assetObject},
+    {"QNModelObjectAssetLight", assetObject},
+    {"QNModelObjectAssetLogic", assetObject},
+    {"QNModelObjectAssetMirror", assetObject},
+    {"QNModelObjectAssetParticles", assetObject},
+    {"QNModelObjectAssetParticlesEmitter", compound},
+    {"QNModelObjectAssetPath", assetObject},
+    {"QNModelObjectAssetPowerup", typed<QNModelObjectAssetPowerup>},
+    {"QNModelObjectAssetScreenJump", assetObject},
+    {"QNModelObjectAssetTeleport", assetObject},
+    {"QNModelObjectAssetTrail", assetObject},
+    {"QNModelObjectAssetUnit", typed<QNModelObjectAssetUnit>},
+    {"QNModelObjectBackground", untitledCompound},
+    {"QNModelObjectButton", typed<QNModelObjectButton>},
+    {"QNModelObjectButtonCharacterUnlock", compound},
+    {"QNModelObjectButtonControl", typed<QNModelObjectButtonControl>},
+    {"QNModelObjectButtonFacebook", typed<QNModelObjectButtonFacebook>},
+    {"QNModelObjectButtonPowerup", compound},
+    {"QNModelObjectButtonPurchase", compound},
+    {"QNModelObjectButtonSoundControl", typed<QNModelObjectButtonSoundControl>},
+    {"QNModelObjectButtonSwitch", typed<QNModelObjectButtonSwitch>},
+    {"QNModelObjectButtonUrl", typed<QNModelObjectButtonUrl>},
+    {"QNModelObjectCharacterSelector", compound},
+    {"QNModelObjectEventObserver", compound},
+    {"QNModelObjectGroup", typed<QNModelObjectGroup>},
+    {"QNModelObjectImage", typed<QNModelObjectImage>},
+    {"QNModelObjectInstance", typed<QNModelObjectInstance>},
+    {"QNModelObjectLabel", compound},
+    {"QNModelObjectLoadingBar", typed<QNModelObjectLoadingBar>},
+    {"QNModelObjectLockButton", compound},
+    {"QNModelObjectManipulator", compound},
+    {"QNModelObjectUnlocker", compound},
+    {"QNModelObjectSwipeControl", compound},
+};
+
+} // namespace
+
+void registerProgramClasses(QNModelController& controller) {
+    for (const ProgramClass& row : kProgramClasses) controller.registerClass(row.name, row.creator(row.name));
+}
+
+} // namespace qn
