@@ -178,8 +178,10 @@ QNPScreenScene::~QNPScreenScene() {
     CC_SAFE_RELEASE_NULL(m_flashSprite);
     for (QNModelLevelSection* section : m_sections) section->release();
     m_sections.clear();
-    QNPInputController::releaseWorldController(m_input);
-    m_input = nullptr;
+    // The controller may outlive the world (a held key keeps it until its release): it lets go of
+    // the world's characters, joints and subscribers now.
+    if (m_input) m_input->detachAll();
+    CC_SAFE_RELEASE_NULL(m_input);
 }
 
 QNModelScreen* QNPScreenScene::modelForKey(const std::string& key) {
@@ -265,9 +267,11 @@ bool QNPScreenScene::init() {
         addChild(m_flashSprite, kOverlayZOrder - 1);
     }
 
-    // 7. Key events reach the world through the input controller's keypad instance, so the layer
-    // itself is not registered with the keypad dispatcher (that would deliver every key twice).
-    m_input = QNPInputController::createForWorld();
+    // 7. Key events reach the world through the menu input controller, the keypad dispatcher's
+    // delegate, so the layer itself is not registered (that would deliver every key twice). The
+    // world owns its own controller, which answers sharedInputController() while the world runs.
+    m_input = QNPInputController::create();
+    m_input->retain();
     m_gameLayer->setInputController(m_input);
     m_gameOverDelay = computeGameOverDelay();
     m_gameOverCountdown = m_gameOverDelay;
