@@ -57,8 +57,8 @@ private:
     };
     void drop(KeyPress& press);
 
-    std::map<int, KeyPress> m_keys;                   ///< by OIS key code
-    std::map<int, QNPInputController*> m_buttons;     ///< by gamepad button, retained
+    std::map<int, KeyPress> m_keys;               ///< by OIS key code
+    std::map<int, QNPInputController*> m_buttons; ///< by gamepad button, retained
 };
 
 } // namespace qn

@@ -52,9 +52,11 @@ void dispatchPovToKeypad(int before, int after) {
                    {OIS::Pov::West, kKeypadCodeLeft},
                    {OIS::Pov::East, kKeypadCodeRight}};
     for (const auto& arrow : kArrows)
-        if ((before & arrow.bit) && !(after & arrow.bit)) dispatchKeypadKey({KeypadKey::Code, arrow.code}, false);
+        if ((before & arrow.bit) && !(after & arrow.bit))
+            dispatchKeypadKey({KeypadKey::Code, arrow.code}, false);
     for (const auto& arrow : kArrows)
-        if (!(before & arrow.bit) && (after & arrow.bit)) dispatchKeypadKey({KeypadKey::Code, arrow.code}, true);
+        if (!(before & arrow.bit) && (after & arrow.bit))
+            dispatchKeypadKey({KeypadKey::Code, arrow.code}, true);
 }
 
 void dispatchKeypadKey(const KeypadKey& key, bool down) {

@@ -26,7 +26,6 @@ struct KeypadKey {
     int code = 0;
 };
 
-
 /// The keypad meaning of a keyboard key.
 KeypadKey keypadKeyForKey(OIS::KeyCode key);
 /// The keypad meaning of a gamepad button (game-controller order: 0 A, 2 X, 3 Y).

@@ -123,11 +123,10 @@ QNPInputController::~QNPInputController() {
 
 void QNPInputController::menuKey(int code) {
     CCLog("[QNPInputController] - keyPressed: %d", code);
-    static const int kActions[] = {kActionNone,        kActionMoveLeft,   kActionMoveRight,
-                                   kActionMoveUp,      kActionMoveDown,   kActionShoot,
-                                   kActionJump,        kActionMotorClockwise,
-                                   kActionMotorCounterClockwise,          kActionRotateLeft,
-                                   kActionRotateRight};
+    static const int kActions[] = {kActionNone,       kActionMoveLeft,       kActionMoveRight,
+                                   kActionMoveUp,     kActionMoveDown,       kActionShoot,
+                                   kActionJump,       kActionMotorClockwise, kActionMotorCounterClockwise,
+                                   kActionRotateLeft, kActionRotateRight};
     if (code >= kMenuKeyMoveLeft && code <= kMenuKeyRotateRight) {
         actionPressed(kActions[code], nullptr);
         return;
@@ -237,26 +236,29 @@ void QNPInputController::actionReleased(int id, CCObject* sender) {
     release();
 }
 
-void QNPInputController::notify(int id, CCObject* sender, bool pressed) {
-    // Subscribers: a callback may subscribe or unsubscribe, so the walk goes over a snapshot and
-    // skips records that were removed meanwhile.
+void QNPInputController::callSubscribers(int id, CCObject* sender,
+                                         const std::function<bool(unsigned)>& accepts) {
     auto found = m_subscriptions.find(id);
-    if (found != m_subscriptions.end()) {
-        const std::vector<Subscription> snapshot = found->second;
-        const unsigned senderModel = modelIdOf(sender);
-        for (const Subscription& record : snapshot) {
-            if (!record.target || !record.callback) continue;
-            if (record.filter != 0 && sender && senderModel != record.filter) continue;
-            const std::vector<Subscription>& live = m_subscriptions[id];
-            const bool stillSubscribed = std::any_of(live.begin(), live.end(), [&](const Subscription& s) {
-                return s.serial == record.serial;
-            });
-            if (!stillSubscribed) continue;
-            record.target->retain();
-            record.callback(record.target, sender);
-            record.target->release();
-        }
+    if (found == m_subscriptions.end()) return;
+    // A callback may subscribe or unsubscribe, so the walk goes over a snapshot and skips records
+    // that were removed meanwhile; new ones wait for the next action.
+    const std::vector<Subscription> snapshot = found->second;
+    for (const Subscription& record : snapshot) {
+        if (!record.target || !record.callback || !accepts(record.filter)) continue;
+        const std::vector<Subscription>& live = m_subscriptions[id];
+        if (std::none_of(live.begin(), live.end(),
+                         [&](const Subscription& s) { return s.serial == record.serial; }))
+            continue;
+        record.target->retain();
+        record.callback(record.target, sender);
+        record.target->release();
     }
+}
+
+void QNPInputController::notify(int id, CCObject* sender, bool pressed) {
+    const unsigned senderModel = modelIdOf(sender);
+    callSubscribers(id, sender,
+                    [&](unsigned filter) { return filter == 0 || !sender || senderModel == filter; });
     // Spawning units, over a snapshot for the same reason.
     auto listening = m_listeners.find(id);
     if (listening == m_listeners.end()) return;
@@ -269,21 +271,10 @@ void QNPInputController::notify(int id, CCObject* sender, bool pressed) {
 }
 
 void QNPInputController::sendAction(CCObject* sender, int id, unsigned filterId) {
-    auto found = m_subscriptions.find(id);
-    if (found == m_subscriptions.end()) return;
     retain();
-    const std::vector<Subscription> snapshot = found->second;
-    for (const Subscription& record : snapshot) {
-        if (!record.target || !record.callback) continue;
-        if (record.filter != 0 && filterId != 0 && record.filter != filterId) continue;
-        const std::vector<Subscription>& live = m_subscriptions[id];
-        if (std::none_of(live.begin(), live.end(),
-                         [&](const Subscription& s) { return s.serial == record.serial; }))
-            continue;
-        record.target->retain();
-        record.callback(record.target, sender);
-        record.target->release();
-    }
+    callSubscribers(id, sender, [filterId](unsigned filter) {
+        return filter == 0 || filterId == 0 || filter == filterId;
+    });
     release();
 }
 
@@ -317,7 +308,8 @@ void QNPInputController::addActionListener(int id, QNPObject* object) {
 }
 
 void QNPInputController::removeActionListener(QNPObject* object) {
-    for (auto& [id, list] : m_listeners) list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    for (auto& [id, list] : m_listeners)
+        list.erase(std::remove(list.begin(), list.end(), object), list.end());
 }
 
 // ----- Motors -------------------------------------------------------------------------------------

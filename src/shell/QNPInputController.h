@@ -166,7 +166,11 @@ private:
     void forEachSteerable(const std::function<void(QNPObjectAssetCharacter*)>& call);
     void steerCharacters(int id, bool pressed);
     void updateMotorSpeeds();
+    /// Subscribers, then spawning listeners, of action `id`.
     void notify(int id, cocos2d::CCObject* sender, bool pressed);
+    /// Calls the subscribers of `id` whose filter `accepts`.
+    void callSubscribers(int id, cocos2d::CCObject* sender,
+                         const std::function<bool(unsigned filter)>& accepts);
 
     struct Subscription {
         std::uint64_t serial;

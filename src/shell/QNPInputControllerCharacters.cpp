@@ -93,7 +93,8 @@ void QNPInputController::placeAllAt(const CCPoint& point) {
     for (CCObject* object : characters) {
         auto* character = static_cast<QNPObject*>(object);
         character->setPosition(point);
-        if (auto* player = dynamic_cast<QNPObjectAssetCharacter*>(character)) player->placeAt(point.x, point.y);
+        if (auto* player = dynamic_cast<QNPObjectAssetCharacter*>(character))
+            player->placeAt(point.x, point.y);
         character->update(0.0f);
     }
     releaseAll(characters);
@@ -202,7 +203,8 @@ void QNPInputController::reset() {
 CCPoint QNPInputController::characterStartPoint() {
     CCPoint sum;
     int count = 0;
-    for (QNModel* model : QNModelController::sharedModelController()->modelListOfClass("QNModelLevelSection")) {
+    for (QNModel* model :
+         QNModelController::sharedModelController()->modelListOfClass("QNModelLevelSection")) {
         auto* section = dynamic_cast<QNModelLevelSection*>(model);
         if (!section || !section->isInitSection()) continue;
         for (QNModel* child : section->children()) {

@@ -75,9 +75,9 @@ TEST_F(InputController, HeldDirectionsAddUpAndAReleaseDropsEveryEntryOfItsId) {
         int id;
         CCPoint direction;
     } steps[] = {
-        {true, kActionMoveRight, {1, 0}},  {true, kActionMoveLeft, {0, 0}},    {false, kActionMoveLeft, {1, 0}},
-        {true, kActionMoveRight, {2, 0}},  {true, kActionMoveUp, {2, 1}},      {false, kActionMoveRight, {0, 1}},
-        {true, kActionMoveDown, {0, 0}},   {false, kActionMoveUp, {0, -1}},    {false, kActionMoveDown, {0, 0}},
+        {true, kActionMoveRight, {1, 0}}, {true, kActionMoveLeft, {0, 0}}, {false, kActionMoveLeft, {1, 0}},
+        {true, kActionMoveRight, {2, 0}}, {true, kActionMoveUp, {2, 1}},   {false, kActionMoveRight, {0, 1}},
+        {true, kActionMoveDown, {0, 0}},  {false, kActionMoveUp, {0, -1}}, {false, kActionMoveDown, {0, 0}},
         {false, kActionMoveLeft, {0, 0}}, // a release never pressed changes nothing
     };
     int n = 0;
@@ -128,8 +128,10 @@ TEST_F(InputController, MotorSpeedIsTheSumOfTheHeldMotorActions) {
         bool press;
         int id;
         float speed;
-    } steps[] = {{true, kActionMotorClockwise, -3},         {true, kActionMotorCounterClockwise, 0},
-                 {false, kActionMotorClockwise, 3},         {true, kActionMotorCounterClockwise, 6},
+    } steps[] = {{true, kActionMotorClockwise, -3},
+                 {true, kActionMotorCounterClockwise, 0},
+                 {false, kActionMotorClockwise, 3},
+                 {true, kActionMotorCounterClockwise, 6},
                  {false, kActionMotorCounterClockwise, 0}};
     for (const Step& step : steps) {
         if (step.press)
@@ -158,10 +160,12 @@ TEST_F(InputController, SubscriptionsFilterOnTheSendersModel) {
     TestObject* filtered = TestObject::create(QNPObject::kKindUnit);
     TestObject* any = TestObject::create(QNPObject::kKindUnit);
     std::vector<std::string> calls;
-    input->subscribe(kActionComponentOn, filtered,
-                     [&](CCObject* target, CCObject*) { calls.push_back(target == filtered ? "filtered" : "?"); },
-                     seven->id());
-    input->subscribe(kActionComponentOn, any, [&](CCObject*, CCObject*) { calls.push_back("any"); }, 0);
+    input->subscribe(
+        kActionComponentOn, filtered,
+        [&](CCObject* target, CCObject*) { calls.push_back(target == filtered ? "filtered" : "?"); },
+        seven->id());
+    input->subscribe(
+        kActionComponentOn, any, [&](CCObject*, CCObject*) { calls.push_back("any"); }, 0);
 
     struct Case {
         CCObject* sender;
@@ -198,7 +202,8 @@ TEST_F(InputController, UnsubscribeRemovesEveryRecordOfTheTarget) {
     input->subscribe(kActionComponentOn, target, count, 0);
     input->subscribe(kActionComponentOn, target, count, 0);
     input->subscribe(kActionComponentOff, target, count, 0);
-    input->subscribe(kActionComponentOn, other, [&](CCObject*, CCObject*) { ++otherCalls; }, 0);
+    input->subscribe(
+        kActionComponentOn, other, [&](CCObject*, CCObject*) { ++otherCalls; }, 0);
     input->unsubscribe(target);
     EXPECT_EQ(this->count("action unsubscribed"), 3);
     input->actionPressed(kActionComponentOn, nullptr);
@@ -212,13 +217,18 @@ TEST_F(InputController, ACallbackMayChangeTheSubscriptionsItIsCalledFrom) {
     TestObject* second = TestObject::create(QNPObject::kKindUnit);
     TestObject* late = TestObject::create(QNPObject::kKindUnit);
     std::vector<std::string> calls;
-    input->subscribe(kActionJump, first, [&](CCObject*, CCObject*) {
-        calls.push_back("first");
-        input->unsubscribe(second);
-        input->subscribe(kActionJump, late, [&](CCObject*, CCObject*) { calls.push_back("late"); }, 0);
-        input->unsubscribe(first);
-    }, 0);
-    input->subscribe(kActionJump, second, [&](CCObject*, CCObject*) { calls.push_back("second"); }, 0);
+    input->subscribe(
+        kActionJump, first,
+        [&](CCObject*, CCObject*) {
+            calls.push_back("first");
+            input->unsubscribe(second);
+            input->subscribe(
+                kActionJump, late, [&](CCObject*, CCObject*) { calls.push_back("late"); }, 0);
+            input->unsubscribe(first);
+        },
+        0);
+    input->subscribe(
+        kActionJump, second, [&](CCObject*, CCObject*) { calls.push_back("second"); }, 0);
     input->actionPressed(kActionJump, nullptr);
     EXPECT_EQ(calls, std::vector<std::string>{"first"}) << "removed records are skipped, new ones wait";
     input->actionReleased(kActionJump, nullptr);
@@ -229,10 +239,11 @@ TEST_F(InputController, GamepadButtonsPressTheirActionsAndAreLogged) {
     std::vector<int> seen;
     TestObject* target = TestObject::create(QNPObject::kKindUnit);
     for (int id = kActionMoveUp; id <= kActionShoot; ++id)
-        input->subscribe(id, target, [&seen, id](CCObject*, CCObject*) { seen.push_back(id); }, 0);
-    const std::pair<int, int> cases[] = {{0, kActionJump},      {1, kActionShoot},    {12, kActionMoveUp},
+        input->subscribe(
+            id, target, [&seen, id](CCObject*, CCObject*) { seen.push_back(id); }, 0);
+    const std::pair<int, int> cases[] = {{0, kActionJump},       {1, kActionShoot},     {12, kActionMoveUp},
                                          {13, kActionMoveRight}, {14, kActionMoveDown}, {15, kActionMoveLeft},
-                                         {2, kActionNone},      {7, kActionNone}};
+                                         {2, kActionNone},       {7, kActionNone}};
     for (auto [button, action] : cases) {
         seen.clear();
         input->gamepadButtonPressed(button);
@@ -248,8 +259,9 @@ TEST_F(InputController, GamepadButtonsPressTheirActionsAndAreLogged) {
 }
 
 TEST_F(InputController, StickValuesInsideAQuarterOfTheRangeAreZero) {
-    const std::pair<int, float> cases[] = {{0, 0},         {8191, 0},       {-8191, 0},   {8192, 0.25f},
-                                           {-8192, -0.25f}, {16384, 0.5f},  {-32768, -1}, {32767, 32767 / 32768.0f}};
+    const std::pair<int, float> cases[] = {
+        {0, 0},          {8191, 0},     {-8191, 0},   {8192, 0.25f},
+        {-8192, -0.25f}, {16384, 0.5f}, {-32768, -1}, {32767, 32767 / 32768.0f}};
     for (auto [raw, value] : cases) EXPECT_FLOAT_EQ(QNPInputController::axisValue(raw), value) << raw;
 
     QNPObjectAssetCharacter* c = hero();
@@ -361,14 +373,18 @@ TEST_F(InputController, MenuKeysOneToTenPressTheirActions) {
     std::vector<int> seen;
     TestObject* target = TestObject::create(QNPObject::kKindUnit);
     for (int id = kActionMoveUp; id <= kActionMotorCounterClockwise; ++id)
-        input->subscribe(id, target, [&seen, id](CCObject*, CCObject*) { seen.push_back(id); }, 0);
-    const std::pair<int, int> cases[] = {
-        {kMenuKeyMoveLeft, kActionMoveLeft},       {kMenuKeyMoveRight, kActionMoveRight},
-        {kMenuKeyMoveUp, kActionMoveUp},           {kMenuKeyMoveDown, kActionMoveDown},
-        {kMenuKeyShoot, kActionShoot},             {kMenuKeyJump, kActionJump},
-        {kMenuKeyMotorClockwise, kActionMotorClockwise},
-        {kMenuKeyMotorCounterClockwise, kActionMotorCounterClockwise},
-        {kMenuKeyRotateLeft, kActionRotateLeft},   {kMenuKeyRotateRight, kActionRotateRight}};
+        input->subscribe(
+            id, target, [&seen, id](CCObject*, CCObject*) { seen.push_back(id); }, 0);
+    const std::pair<int, int> cases[] = {{kMenuKeyMoveLeft, kActionMoveLeft},
+                                         {kMenuKeyMoveRight, kActionMoveRight},
+                                         {kMenuKeyMoveUp, kActionMoveUp},
+                                         {kMenuKeyMoveDown, kActionMoveDown},
+                                         {kMenuKeyShoot, kActionShoot},
+                                         {kMenuKeyJump, kActionJump},
+                                         {kMenuKeyMotorClockwise, kActionMotorClockwise},
+                                         {kMenuKeyMotorCounterClockwise, kActionMotorCounterClockwise},
+                                         {kMenuKeyRotateLeft, kActionRotateLeft},
+                                         {kMenuKeyRotateRight, kActionRotateRight}};
     for (auto [key, action] : cases) {
         seen.clear();
         input->menuKey(key);

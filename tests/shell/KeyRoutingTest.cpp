@@ -77,7 +77,8 @@ protected:
     /// (told apart by the held list for directions and motors, by the order otherwise).
     void record(QNPInputController* controller, std::vector<int>& seen) {
         for (int id = kActionMoveUp; id <= kActionMotorCounterClockwise; ++id)
-            controller->subscribe(id, settings, [&seen, id](CCObject*, CCObject*) { seen.push_back(id); }, 0);
+            controller->subscribe(
+                id, settings, [&seen, id](CCObject*, CCObject*) { seen.push_back(id); }, 0);
     }
     /// A button bound to `code` on a screen of its own, shown as the running scene.
     QNPObjectButton* showButtonScreen(int code, int* activations) {
@@ -116,11 +117,11 @@ protected:
 
 TEST_F(KeyRouting, EveryBindingPressesItsActionAndItsReleaseLetsGo) {
     const std::pair<OIS::KeyCode, int> cases[] = {
-        {OIS::KC_UP, kActionMoveUp},          {OIS::KC_DOWN, kActionMoveDown},
-        {OIS::KC_LEFT, kActionMoveLeft},      {OIS::KC_RIGHT, kActionMoveRight},
-        {OIS::KC_X, kActionMotorClockwise},   {OIS::KC_Z, kActionMotorCounterClockwise},
-        {OIS::KC_COMMA, kActionRotateLeft},   {OIS::KC_PERIOD, kActionRotateRight},
-        {OIS::KC_SPACE, kActionShoot},        {OIS::KC_J, kActionJump}};
+        {OIS::KC_UP, kActionMoveUp},        {OIS::KC_DOWN, kActionMoveDown},
+        {OIS::KC_LEFT, kActionMoveLeft},    {OIS::KC_RIGHT, kActionMoveRight},
+        {OIS::KC_X, kActionMotorClockwise}, {OIS::KC_Z, kActionMotorCounterClockwise},
+        {OIS::KC_COMMA, kActionRotateLeft}, {OIS::KC_PERIOD, kActionRotateRight},
+        {OIS::KC_SPACE, kActionShoot},      {OIS::KC_J, kActionJump}};
     QNPInputController* menu = QNPInputController::sharedInputController();
     std::vector<int> seen;
     record(menu, seen);
@@ -129,7 +130,8 @@ TEST_F(KeyRouting, EveryBindingPressesItsActionAndItsReleaseLetsGo) {
         key(kc, true);
         EXPECT_EQ(seen, std::vector<int>{action}) << oisKeyName(kc);
         const bool held = action <= kActionMoveLeft || action >= kActionMotorClockwise;
-        EXPECT_EQ(menu->heldActions(), held ? std::vector<int>{action} : std::vector<int>{}) << oisKeyName(kc);
+        EXPECT_EQ(menu->heldActions(), held ? std::vector<int>{action} : std::vector<int>{})
+            << oisKeyName(kc);
         key(kc, false);
         EXPECT_EQ(seen, (std::vector<int>{action, action})) << oisKeyName(kc);
         EXPECT_TRUE(menu->heldActions().empty()) << oisKeyName(kc);

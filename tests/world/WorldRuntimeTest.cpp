@@ -171,7 +171,8 @@ TEST_F(WorldRuntime, ArrowEnterAndPadKeysPressOnDownAndReleaseOnUp) {
     world->gameLayer()->addChild(hero);
     world->characterCreated(hero);
     for (int id = 1; id <= 10; ++id)
-        world->inputController()->subscribe(id, hero, [&seen, id](CCObject*, CCObject*) { seen.push_back(id); }, 0);
+        world->inputController()->subscribe(
+            id, hero, [&seen, id](CCObject*, CCObject*) { seen.push_back(id); }, 0);
     const std::pair<int, int> cases[] = {{19, 1}, {20, 2}, {21, 4},  {22, 3}, {23, 5},
                                          {96, 5}, {99, 5}, {100, 5}, {50, 0}, {4, 0}};
     for (auto [code, action] : cases) {
