@@ -17,8 +17,9 @@ namespace {
 using qntest::shellQuote;
 
 std::string samplePath() {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/samples/runner";
+    // The test data folder is an absolute path fixed at build time; __FILE__ may be relative (a
+    // compiler cache rewrites it).
+    return std::string(QN_TEST_DATA_DIR) + "/../../samples/runner";
 }
 
 } // namespace

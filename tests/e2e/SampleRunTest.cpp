@@ -12,8 +12,9 @@ using qntest::shellQuote;
 
 /// The committed sample, found beside this test file's source tree.
 std::string samplePath() {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/samples/runner";
+    // The test data folder is an absolute path fixed at build time; __FILE__ may be relative (a
+    // compiler cache rewrites it).
+    return std::string(QN_TEST_DATA_DIR) + "/../../samples/runner";
 }
 
 class SampleRun : public ::testing::Test {
