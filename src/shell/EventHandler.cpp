@@ -119,14 +119,10 @@ bool EventHandler::keyPressed(const OIS::KeyEvent& arg) {
     const char typed = arg.text >= 32 && arg.text < 127 ? static_cast<char>(arg.text) : ' ';
     CCLog(" KeyPressed {%d, %s} Character (%c)", (int)arg.key, oisKeyName(arg.key), typed);
     const int code = editorKeyCode(arg.key);
-    // A second press without a release (two keyboards) replaces the first one's destination.
-    auto held = m_keys.find(arg.key);
-    if (held != m_keys.end()) {
-        drop(held->second);
-        m_keys.erase(held);
-    }
-    // Keys go to the top screen: the innermost screen of the running scene.
+    // A second press without a release (two keyboards) first lets go of the first one.
+    if (m_keys.count(arg.key)) keyReleased(arg);
     if (code == 0) return true;
+    // Keys go to the top screen: the innermost screen of the running scene.
     QNPScreen* screen = QNPScreen::innermostRunningScreen();
     if (screen) screen->retain(); // a press may navigate
     const bool pressedButtons = screen && QNPInputController::pressKeyButtons(code, screen);
