@@ -19,7 +19,7 @@ std::map<int, std::vector<QNPObjectButton*>>& table() {
 std::vector<QNPObjectButton*> buttonsOn(int code, QNPScreen* screen) {
     std::vector<QNPObjectButton*> found;
     auto it = table().find(code);
-    if (!screen || it == table().end()) return found;
+    if (code == 0 || !screen || it == table().end()) return found;
     for (QNPObjectButton* button : it->second)
         if (button->owningScreen() == screen) {
             button->retain();
@@ -31,7 +31,14 @@ std::vector<QNPObjectButton*> buttonsOn(int code, QNPScreen* screen) {
 } // namespace
 
 void registerKeyButton(int code, QNPObjectButton* button) {
-    if (button) table()[code].push_back(button);
+    if (button && code != 0) table()[code].push_back(button);
+}
+
+void unregisterKeyButton(int code, QNPObjectButton* button) {
+    auto it = table().find(code);
+    if (it == table().end()) return;
+    it->second.erase(std::remove(it->second.begin(), it->second.end(), button), it->second.end());
+    if (it->second.empty()) table().erase(it);
 }
 
 void unregisterKeyButton(QNPObjectButton* button) {
@@ -40,6 +47,14 @@ void unregisterKeyButton(QNPObjectButton* button) {
         list.erase(std::remove(list.begin(), list.end(), button), list.end());
         it = list.empty() ? table().erase(it) : std::next(it);
     }
+}
+
+bool hasKeyButtons(int code, QNPScreen* screen) {
+    auto it = table().find(code);
+    if (code == 0 || !screen || it == table().end()) return false;
+    for (QNPObjectButton* button : it->second)
+        if (button->owningScreen() == screen) return true;
+    return false;
 }
 
 bool pressKeyButtons(int code, QNPScreen* screen) {
@@ -55,6 +70,13 @@ bool releaseKeyButtons(int code, QNPScreen* screen) {
         button->unselected();
         button->activate();
     }
+    for (QNPObjectButton* button : buttons) button->release();
+    return !buttons.empty();
+}
+
+bool unselectKeyButtons(int code, QNPScreen* screen) {
+    std::vector<QNPObjectButton*> buttons = buttonsOn(code, screen);
+    for (QNPObjectButton* button : buttons) button->unselected();
     for (QNPObjectButton* button : buttons) button->release();
     return !buttons.empty();
 }

@@ -15,6 +15,7 @@
 #include "navigation/QNPObjectButton.h"
 #include "navigation/QNPNavigationController.h"
 #include "services/QNPlatformServices.h"
+#include "shell/QNInputActions.h"
 #include "shell/QNPInputController.h"
 #include "services/QNPSettingsController.h"
 #include "world/QNPScreenScene.h"
@@ -99,12 +100,13 @@ void QNPScreenUi::wireButtons() {
             button->setInputHandlers(
                 input,
                 [](CCObject*, QNPObjectButton* b) {
-                    QNPInputController::sharedInputController()->actionPressed(11, b);
+                    QNPInputController::sharedInputController()->actionPressed(qn::kActionComponentOn, b);
                 },
                 [](CCObject*, QNPObjectButton* b) {
-                    QNPInputController::sharedInputController()->actionPressed(12, b);
+                    QNPInputController::sharedInputController()->actionPressed(qn::kActionComponentOff, b);
                 });
-        } else if (const int id = qn::controlActionId(action); id >= 1 && id <= 10) {
+        } else if (const int id = qn::controlActionId(action);
+                   id >= qn::kFirstCharacterAction && id <= qn::kLastCharacterAction) {
             button->setInputHandlers(
                 input,
                 [id](CCObject*, QNPObjectButton* b) {

@@ -1,10 +1,13 @@
 #pragma once
 // Where the input back-end's OIS events go: every key and joystick event is passed on to the
-// shell's event handler (when one is set), and keys and buttons with a keypad meaning also go to
-// the framework's keypad dispatcher. Real devices and scripted input share this path.
+// shell's event handler (when one is set), and keys, buttons and the hat switch with a keypad
+// meaning also go to the framework's keypad dispatcher. The desktop full-screen shortcut is taken
+// here, before either path sees the key. Real devices and scripted input share this path.
 
 #include <OISJoyStick.h>
 #include <OISKeyboard.h>
+
+#include "shell/WindowModeShortcut.h"
 
 namespace qn {
 
@@ -17,6 +20,8 @@ public:
     void setHandlers(OIS::KeyListener* keys, OIS::JoyStickListener* joystick);
     OIS::KeyListener* keyHandler() const { return m_keys; }
     OIS::JoyStickListener* joystickHandler() const { return m_joystick; }
+    /// Forgets held modifier keys, shortcut presses and hat positions (a new run; tests).
+    void reset();
 
     bool keyPressed(const OIS::KeyEvent& arg) override;
     bool keyReleased(const OIS::KeyEvent& arg) override;
@@ -28,6 +33,8 @@ public:
 private:
     OIS::KeyListener* m_keys = nullptr;
     OIS::JoyStickListener* m_joystick = nullptr;
+    WindowModeShortcut m_shortcut;
+    int m_pov[4] = {0, 0, 0, 0}; ///< each hat's last direction (OIS::Pov bits)
 };
 
 } // namespace qn

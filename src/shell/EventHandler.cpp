@@ -7,7 +7,9 @@
 #include "model/QNModelGeneralSettings.h"
 #include "navigation/QNKeyBoundButtons.h"
 #include "navigation/QNPScreen.h"
-#include "framework/CCObject.h"
+#include "platform/Input.h"
+#include "shell/QNInputActions.h"
+#include "shell/QNPInputController.h"
 
 namespace qn {
 namespace {
@@ -64,11 +66,6 @@ const std::map<int, int>& keyTable() {
     return table;
 }
 
-EventHandler::Routes& routes() {
-    static EventHandler::Routes r;
-    return r;
-}
-
 } // namespace
 
 int editorKeyCode(int oisKeyCode) {
@@ -77,16 +74,22 @@ int editorKeyCode(int oisKeyCode) {
 }
 
 int boundAction(int code) {
+    if (code == 0) return kActionNone; // no key: an unbound (0) setting must not fire on it
     QNModelGeneralSettings* settings = QNModelGeneralSettings::generalSettings();
-    if (!settings) return 0;
-    const std::pair<int, int> bindings[] = {{settings->moveUpKey(), 1},     {settings->moveDownKey(), 2},
-                                            {settings->moveLeftKey(), 4},   {settings->moveRightKey(), 3},
-                                            {settings->motorCWKey(), 9},    {settings->motorCCWKey(), 10},
-                                            {settings->rotateLeftKey(), 6}, {settings->rotateRightKey(), 7},
-                                            {settings->shootKey(), 8},      {settings->jumpKey(), 5}};
+    if (!settings) return kActionNone;
+    const std::pair<int, int> bindings[] = {{settings->moveUpKey(), kActionMoveUp},
+                                            {settings->moveDownKey(), kActionMoveDown},
+                                            {settings->moveLeftKey(), kActionMoveLeft},
+                                            {settings->moveRightKey(), kActionMoveRight},
+                                            {settings->motorCWKey(), kActionMotorClockwise},
+                                            {settings->motorCCWKey(), kActionMotorCounterClockwise},
+                                            {settings->rotateLeftKey(), kActionRotateLeft},
+                                            {settings->rotateRightKey(), kActionRotateRight},
+                                            {settings->shootKey(), kActionShoot},
+                                            {settings->jumpKey(), kActionJump}};
     for (const auto& binding : bindings)
         if (binding.first == code) return binding.second;
-    return 0;
+    return kActionNone;
 }
 
 EventHandler& EventHandler::shared() {
@@ -94,50 +97,109 @@ EventHandler& EventHandler::shared() {
     return handler;
 }
 
-void EventHandler::setRoutes(const Routes& r) {
-    routes() = r;
+void EventHandler::drop(KeyPress& press) {
+    // Autoreleased, not released: the last reference may be ours, and the screen or controller
+    // should not go away in the middle of the event that let go of it.
+    if (press.screen) press.screen->autorelease();
+    if (press.controller) press.controller->autorelease();
+    press = KeyPress();
 }
 
-bool EventHandler::key(const OIS::KeyEvent& arg, bool pressed) {
-    if (pressed) {
-        const unsigned typed = arg.text >= 32 && arg.text < 127 ? arg.text : ' ';
-        CCLog(" KeyPressed {%d, KC_%d} Character (%c)", (int)arg.key, (int)arg.key, (char)typed);
-    } else {
-        CCLog("KeyReleased {KC_%d}", (int)arg.key);
+void EventHandler::forgetHeld() {
+    for (auto& [key, press] : m_keys) {
+        if (press.screen) press.screen->release();
+        if (press.controller) press.controller->release();
     }
-    const int code = editorKeyCode(arg.key);
-    // Keys go to the top screen: the innermost screen of the running scene.
-    QNPScreen* screen = QNPScreen::innermostRunningScreen();
-    if (pressed ? pressKeyButtons(code, screen) : releaseKeyButtons(code, screen)) return true;
-    const int action = boundAction(code);
-    if (action != 0 && routes().action) routes().action(action, pressed);
-    return true;
+    m_keys.clear();
+    for (auto& [button, controller] : m_buttons) controller->release();
+    m_buttons.clear();
 }
 
 bool EventHandler::keyPressed(const OIS::KeyEvent& arg) {
-    return key(arg, true);
+    const char typed = arg.text >= 32 && arg.text < 127 ? static_cast<char>(arg.text) : ' ';
+    CCLog(" KeyPressed {%d, %s} Character (%c)", (int)arg.key, oisKeyName(arg.key), typed);
+    const int code = editorKeyCode(arg.key);
+    // A second press without a release (two keyboards) first lets go of the first one.
+    if (m_keys.count(arg.key)) keyReleased(arg);
+    if (code == 0) return true;
+    // Keys go to the top screen: the innermost screen of the running scene.
+    QNPScreen* screen = QNPScreen::innermostRunningScreen();
+    if (screen) screen->retain(); // a press may navigate
+    const bool pressedButtons = screen && QNPInputController::pressKeyButtons(code, screen);
+    if (pressedButtons) {
+        KeyPress press;
+        press.screen = screen; // keeps the reference taken above
+        m_keys[arg.key] = press;
+        return true;
+    }
+    if (screen) screen->release();
+    const int action = boundAction(code);
+    if (action == kActionNone) return true;
+    KeyPress press;
+    press.controller = QNPInputController::sharedInputController();
+    press.controller->retain();
+    press.action = action;
+    m_keys[arg.key] = press;
+    press.controller->actionPressed(action, nullptr);
+    return true;
 }
 
 bool EventHandler::keyReleased(const OIS::KeyEvent& arg) {
-    return key(arg, false);
+    CCLog("KeyReleased {%s}", oisKeyName(arg.key));
+    auto held = m_keys.find(arg.key);
+    if (held == m_keys.end()) return true; // its press went nowhere
+    KeyPress press = held->second;
+    m_keys.erase(held);
+    const int code = editorKeyCode(arg.key);
+    if (press.screen) {
+        // Only a screen still on stage runs the button's action; one that left lets go quietly.
+        if (press.screen->isRunning())
+            QNPInputController::releaseKeyButtons(code, press.screen);
+        else
+            unselectKeyButtons(code, press.screen);
+    }
+    if (press.controller) press.controller->actionReleased(press.action, nullptr);
+    drop(press);
+    return true;
 }
 
 bool EventHandler::buttonPressed(const OIS::JoyStickEvent&, int button) {
     CCLog("Button Pressed : %d", button);
-    if (routes().padButton) routes().padButton(button, true);
+    auto held = m_buttons.find(button);
+    if (held != m_buttons.end()) {
+        held->second->autorelease();
+        m_buttons.erase(held);
+    }
+    QNPInputController* world = QNPInputController::runningWorldController();
+    if (!world) return true; // no world: the press is only logged
+    world->retain();
+    m_buttons[button] = world;
+    world->gamepadButtonPressed(button);
     return true;
 }
 
 bool EventHandler::buttonReleased(const OIS::JoyStickEvent&, int button) {
     CCLog("Button Released : %d", button);
-    if (routes().padButton) routes().padButton(button, false);
+    auto held = m_buttons.find(button);
+    if (held == m_buttons.end()) return true;
+    QNPInputController* controller = held->second;
+    m_buttons.erase(held);
+    controller->gamepadButtonReleased(button);
+    controller->autorelease();
     return true;
 }
 
 bool EventHandler::axisMoved(const OIS::JoyStickEvent& arg, int axis) {
     const int value = axis >= 0 && axis < (int)arg.state.mAxes.size() ? arg.state.mAxes[axis].abs : 0;
     CCLog("Axis Moved : %d - %d", value, axis);
-    if (routes().padAxis) routes().padAxis(value, axis);
+    if (QNPInputController* world = QNPInputController::runningWorldController())
+        world->gamepadAxisMoved(value, axis);
+    return true;
+}
+
+bool EventHandler::povMoved(const OIS::JoyStickEvent& arg, int index) {
+    const int direction = index >= 0 && index < 4 ? arg.state.mPOV[index].direction : 0;
+    CCLog("POV Moved : %d - %d", direction, index);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "framework/CCDirector.h"
 #include "framework/CCKeypadDispatcher.h"
 
+#include <OISJoyStick.h>
+
 namespace qn {
 
 KeypadKey keypadKeyForKey(OIS::KeyCode key) {
@@ -39,6 +41,22 @@ KeypadKey keypadKeyForPadButton(int button) {
     default:
         return {};
     }
+}
+
+void dispatchPovToKeypad(int before, int after) {
+    static const struct {
+        int bit;
+        int code;
+    } kArrows[] = {{OIS::Pov::North, kKeypadCodeUp},
+                   {OIS::Pov::South, kKeypadCodeDown},
+                   {OIS::Pov::West, kKeypadCodeLeft},
+                   {OIS::Pov::East, kKeypadCodeRight}};
+    for (const auto& arrow : kArrows)
+        if ((before & arrow.bit) && !(after & arrow.bit))
+            dispatchKeypadKey({KeypadKey::Code, arrow.code}, false);
+    for (const auto& arrow : kArrows)
+        if (!(before & arrow.bit) && (after & arrow.bit))
+            dispatchKeypadKey({KeypadKey::Code, arrow.code}, true);
 }
 
 void dispatchKeypadKey(const KeypadKey& key, bool down) {

@@ -1,7 +1,8 @@
 #pragma once
 // The second path of a key press: besides the OIS event to the shell's event handler, some keys
 // and gamepad buttons also reach the framework's keypad dispatcher. Real and scripted key events
-// both go through these functions.
+// both go through these functions, and so does a gamepad's hat switch, which moves like the arrow
+// keys.
 
 #include <OISKeyboard.h>
 
@@ -25,7 +26,6 @@ struct KeypadKey {
     int code = 0;
 };
 
-
 /// The keypad meaning of a keyboard key.
 KeypadKey keypadKeyForKey(OIS::KeyCode key);
 /// The keypad meaning of a gamepad button (game-controller order: 0 A, 2 X, 3 Y).
@@ -40,5 +40,8 @@ inline void dispatchKeyToKeypad(OIS::KeyCode key, bool down) {
 inline void dispatchPadButtonToKeypad(int button, bool down) {
     dispatchKeypadKey(keypadKeyForPadButton(button), down);
 }
+/// A hat switch is four arrow keys: each direction (OIS::Pov bit) that `after` drops from `before`
+/// goes up, then each one it adds goes down (a diagonal holds two).
+void dispatchPovToKeypad(int before, int after);
 
 } // namespace qn

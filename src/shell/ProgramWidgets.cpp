@@ -18,7 +18,6 @@
 #include "presentation/QNAnimationChildren.h"
 #include "presentation/QNModelAnimation.h"
 #include "presentation/QNWidgetPlayback.h"
-#include "shell/EventHandler.h"
 #include "shell/QNPInputController.h"
 #include "world/QNPGameFieldCamera.h"
 #include "world/QNPScreenScene.h"
@@ -119,15 +118,6 @@ void registerWidgetClasses() {
     QNPObjectButtonSwitch::setActionSender([](int id, CCObject* sender) {
         QNPInputController::sharedInputController()->actionPressed(id, sender);
     });
-    qn::EventHandler::Routes routes;
-    routes.action = [](int id, bool pressed) {
-        QNPInputController* input = QNPInputController::sharedInputController();
-        if (pressed)
-            input->actionPressed(id, nullptr);
-        else
-            input->actionReleased(id, nullptr);
-    };
-    qn::EventHandler::setRoutes(routes);
 
     registerWidgetCreator("QNModelObjectImage", [](QNModel* model, QNPScreen*) -> CCNode* {
         auto* image = dynamic_cast<QNModelObjectImage*>(model);

@@ -1,98 +1,113 @@
 #include "shell/QNPInputController.h"
 
 #include <algorithm>
-#include <cfloat>
+#include <cmath>
 
 #include <box2d/box2d.h>
 
 #include "framework/CCArray.h"
 #include "framework/CCDirector.h"
-#include "model/QNModelComponent.h"
-#include "model/QNModelCompound.h"
-#include "model/QNPAttributeReference.h"
+#include "model/QNModel.h"
+#include "navigation/QNKeyBoundButtons.h"
+#include "navigation/QNPNavigationController.h"
 #include "navigation/QNPScreen.h"
 #include "objects/QNPObject.h"
+#include "objects/QNPObjectAssetCharacter.h"
+#include "objects/QNPObjectAssetUnit.h"
+#include "shell/QNInputActions.h"
 #include "world/QNModelLinker.h"
+#include "world/QNPScreenScene.h"
 
 using namespace cocos2d;
+using namespace qn;
 
 namespace {
-QNPInputController*& keypadInstance() {
+
+QNPInputController*& menuInstance() {
     static QNPInputController* instance = nullptr;
     return instance;
-}
-QNPInputController*& worldInstance() {
-    static QNPInputController* instance = nullptr;
-    return instance;
-}
-QNPInputController::CharacterActionHandler& characterHandler() {
-    static QNPInputController::CharacterActionHandler handler;
-    return handler;
-}
-std::function<void(QNPObject*, bool)>& listenerHandler() {
-    static std::function<void(QNPObject*, bool)> handler;
-    return handler;
 }
 
 bool isDirection(int id) {
-    return id >= 1 && id <= 4;
+    return id >= kActionMoveUp && id <= kActionMoveLeft;
 }
 bool isMotor(int id) {
-    return id == 9 || id == 10;
+    return id == kActionMotorClockwise || id == kActionMotorCounterClockwise;
 }
 
-/// The health component of a character's model or of the asset it places.
-QNModel* healthOf(QNModel* model) {
-    auto* compound = dynamic_cast<QNModelCompound*>(model);
-    if (!compound) return nullptr;
-    if (QNModelComponent* health = compound->componentOfClass("QNModelComponentHealth")) return health;
-    if (auto* asset = dynamic_cast<QNPAttributeAsset*>(model->attributeNamed("Asset")))
-        if (auto* target = dynamic_cast<QNModelCompound*>(asset->target()))
-            return target->componentOfClass("QNModelComponentHealth");
-    return nullptr;
+/// The model id of an action's sender: a runtime object's model, or the model a widget carries
+/// as its user object; 0 when there is none.
+unsigned modelIdOf(CCObject* sender) {
+    if (!sender) return 0;
+    if (auto* object = dynamic_cast<QNPObject*>(sender))
+        if (QNModel* model = object->model()) return model->id();
+    if (auto* node = dynamic_cast<CCNode*>(sender))
+        if (auto* model = dynamic_cast<QNModel*>(node->getUserObject())) return model->id();
+    if (auto* model = dynamic_cast<QNModel*>(sender)) return model->id();
+    return 0;
 }
+
+/// The gameplay action of a gamepad button, kActionNone for buttons without one.
+int padButtonAction(int button) {
+    switch (button) {
+    case 0:
+        return kActionJump;
+    case 1:
+        return kActionShoot;
+    case 12:
+        return kActionMoveUp;
+    case 13:
+        return kActionMoveRight;
+    case 14:
+        return kActionMoveDown;
+    case 15:
+        return kActionMoveLeft;
+    default:
+        return kActionNone;
+    }
+}
+
+/// Stick axes carry the vertical steering on 0 (downwards positive) and the horizontal on 1.
+constexpr int kPadAxisVertical = 0;
+constexpr int kPadAxisHorizontal = 1;
+/// Stick values below this fraction of the range are noise from a stick at rest.
+constexpr float kPadDeadZone = 0.25f;
+
 } // namespace
 
-QNPInputController* QNPInputController::sharedInputController() {
-    if (worldInstance()) return worldInstance();
-    if (!keypadInstance()) {
-        keypadInstance() = new QNPInputController();
-        CCDirector::sharedDirector()->getKeypadDispatcher()->addDelegate(keypadInstance());
-    }
-    return keypadInstance();
-}
+// ----- Instances ----------------------------------------------------------------------------------
 
-QNPInputController* QNPInputController::sharedInputControllerIfExists() {
-    return worldInstance() ? worldInstance() : keypadInstance();
-}
-
-void QNPInputController::destroySharedInputController() {
-    QNPInputController* controller = keypadInstance();
-    if (!controller) return;
-    keypadInstance() = nullptr;
-    if (CCDirector* director = CCDirector::sharedDirectorIfExists())
-        director->getKeypadDispatcher()->removeDelegate(controller);
-    controller->release();
-}
-
-QNPInputController* QNPInputController::createForWorld() {
+QNPInputController* QNPInputController::create() {
     auto* controller = new QNPInputController();
-    worldInstance() = controller;
+    controller->autorelease();
     return controller;
 }
 
-void QNPInputController::releaseWorldController(QNPInputController* controller) {
+QNPInputController* QNPInputController::menuInputController() {
+    if (!menuInstance()) menuInstance() = new QNPInputController();
+    // Registration is idempotent; repeating it here re-registers with a director made anew.
+    if (CCKeypadDispatcher* keypad = CCDirector::sharedDirector()->getKeypadDispatcher())
+        keypad->addDelegate(menuInstance());
+    return menuInstance();
+}
+
+QNPInputController* QNPInputController::runningWorldController() {
+    QNPScreenScene* world = QNPNavigationController::sharedController()->worldLayer();
+    return world ? world->inputController() : nullptr;
+}
+
+QNPInputController* QNPInputController::sharedInputController() {
+    if (QNPInputController* world = runningWorldController()) return world;
+    return menuInputController();
+}
+
+void QNPInputController::destroySharedInputController() {
+    QNPInputController* controller = menuInstance();
     if (!controller) return;
-    if (worldInstance() == controller) worldInstance() = nullptr;
+    menuInstance() = nullptr;
+    if (CCDirector* director = CCDirector::sharedDirectorIfExists())
+        if (CCKeypadDispatcher* keypad = director->getKeypadDispatcher()) keypad->removeDelegate(controller);
     controller->release();
-}
-
-void QNPInputController::setCharacterActionHandler(CharacterActionHandler handler) {
-    characterHandler() = std::move(handler);
-}
-
-void QNPInputController::setListenerHandler(std::function<void(QNPObject*, bool)> handler) {
-    listenerHandler() = std::move(handler);
 }
 
 QNPInputController::QNPInputController() {
@@ -104,19 +119,23 @@ QNPInputController::~QNPInputController() {
     m_characters->release();
 }
 
+// ----- Menu and keypad ----------------------------------------------------------------------------
+
 void QNPInputController::menuKey(int code) {
     CCLog("[QNPInputController] - keyPressed: %d", code);
-    // Menu codes 1-10 press these actions.
-    static const int kActions[11] = {0, 4, 3, 1, 2, 8, 5, 9, 10, 6, 7};
-    if (code >= 1 && code <= 10) {
+    static const int kActions[] = {kActionNone,       kActionMoveLeft,       kActionMoveRight,
+                                   kActionMoveUp,     kActionMoveDown,       kActionShoot,
+                                   kActionJump,       kActionMotorClockwise, kActionMotorCounterClockwise,
+                                   kActionRotateLeft, kActionRotateRight};
+    if (code >= kMenuKeyMoveLeft && code <= kMenuKeyRotateRight) {
         actionPressed(kActions[code], nullptr);
         return;
     }
     QNPScreen* screen = QNPScreen::runningScreen();
     if (!screen) return;
-    if (code == 11)
+    if (code == kMenuKeySelect)
         screen->pressHighlightedButton();
-    else if (code >= 12 && code <= 15)
+    else if (code >= kMenuKeyHighlightUp && code <= kMenuKeyHighlightRight)
         screen->moveHighlight(code);
 }
 
@@ -132,30 +151,31 @@ void QNPInputController::onKeyDown(int keyCode) {
 
 void QNPInputController::onKeyUp(int keyCode) {
     CCLog("[QNPInputController] key UP clicked");
+    // The screen may navigate and so release this controller's last owner.
     retain();
     if (QNPScreen* screen = QNPScreen::runningScreen()) screen->onKeyUp(keyCode);
     switch (keyCode) {
-    case 4:
-    case 97:
+    case kKeypadCodeBack:
+    case kKeypadCodeButtonB:
         keyBackClicked();
         break;
-    case 19:
-        menuKey(12);
+    case kKeypadCodeUp:
+        menuKey(kMenuKeyHighlightUp);
         break;
-    case 20:
-        menuKey(13);
+    case kKeypadCodeDown:
+        menuKey(kMenuKeyHighlightDown);
         break;
-    case 21:
-        menuKey(14);
+    case kKeypadCodeLeft:
+        menuKey(kMenuKeyHighlightLeft);
         break;
-    case 22:
-        menuKey(15);
+    case kKeypadCodeRight:
+        menuKey(kMenuKeyHighlightRight);
         break;
-    case 23:
-    case 96:
-    case 99:
-    case 100:
-        menuKey(11);
+    case kKeypadCodeEnter:
+    case kKeypadCodeButtonA:
+    case kKeypadCodeButtonX:
+    case kKeypadCodeButtonY:
+        menuKey(kMenuKeySelect);
         break;
     default:
         break;
@@ -163,65 +183,48 @@ void QNPInputController::onKeyUp(int keyCode) {
     release();
 }
 
+// ----- Actions ------------------------------------------------------------------------------------
+
 CCPoint QNPInputController::direction() const {
     CCPoint sum;
     for (int id : m_held) {
-        if (id == 1) sum.y += 1;
-        if (id == 2) sum.y -= 1;
-        if (id == 3) sum.x += 1;
-        if (id == 4) sum.x -= 1;
+        if (id == kActionMoveUp) sum.y += 1;
+        if (id == kActionMoveDown) sum.y -= 1;
+        if (id == kActionMoveRight) sum.x += 1;
+        if (id == kActionMoveLeft) sum.x -= 1;
     }
     return sum;
 }
 
-void QNPInputController::steerCharacters(int id, bool pressed) {
-    if (!characterHandler() || m_characters->count() == 0) return;
-    const CCPoint steering = direction();
-    // A handler may remove characters: walk a copy.
-    std::vector<CCObject*> characters = m_characters->data();
-    for (CCObject* object : characters) object->retain();
-    for (CCObject* object : characters) {
-        auto* character = static_cast<QNPObject*>(object);
-        if (character->state() != QNPObject::kStateDying)
-            characterHandler()(character, id, pressed, steering);
-        object->release();
-    }
-}
-
 void QNPInputController::updateMotorSpeeds() {
     for (const MotorJoint& motor : m_motors) {
-        b2RevoluteJoint* joint = motor.joint;
         const float s = motor.linker ? motor.linker->speed() : 0.0f;
         float speed = 0.0f;
         for (int id : m_held) {
-            if (id == 9) speed -= s;
-            if (id == 10) speed += s;
+            if (id == kActionMotorClockwise) speed -= s;
+            if (id == kActionMotorCounterClockwise) speed += s;
         }
-        joint->SetMotorSpeed(speed);
-        joint->GetBodyA()->SetAwake(true);
-        joint->GetBodyB()->SetAwake(true);
+        // Setting the speed wakes both bodies, so a resting wheel starts turning.
+        motor.joint->SetMotorSpeed(speed);
     }
 }
 
 void QNPInputController::actionPressed(int id, CCObject* sender) {
-    (void)sender; // subscriptions filter on the sender's model; they join with the components
-    if (id >= 1 && id <= 10) {
+    retain();
+    if (id >= kFirstCharacterAction && id <= kLastCharacterAction) {
         if (isDirection(id) || isMotor(id)) m_held.push_back(id);
         if (isMotor(id))
             updateMotorSpeeds();
         else
             steerCharacters(id, true);
     }
-    auto it = m_listeners.find(id);
-    if (it != m_listeners.end() && listenerHandler()) {
-        std::vector<QNPObject*> listeners = it->second;
-        for (QNPObject* listener : listeners) listenerHandler()(listener, true);
-    }
+    notify(id, sender, true);
+    release();
 }
 
 void QNPInputController::actionReleased(int id, CCObject* sender) {
-    (void)sender;
-    if (id >= 1 && id <= 10) {
+    retain();
+    if (id >= kFirstCharacterAction && id <= kLastCharacterAction) {
         if (isDirection(id) || isMotor(id))
             m_held.erase(std::remove(m_held.begin(), m_held.end(), id), m_held.end());
         if (isMotor(id))
@@ -229,117 +232,87 @@ void QNPInputController::actionReleased(int id, CCObject* sender) {
         else
             steerCharacters(id, false);
     }
-    auto it = m_listeners.find(id);
-    if (it != m_listeners.end() && listenerHandler()) {
-        std::vector<QNPObject*> listeners = it->second;
-        for (QNPObject* listener : listeners) listenerHandler()(listener, false);
-    }
+    notify(id, sender, false);
+    release();
 }
 
-void QNPInputController::addCharacter(QNPObject* character) {
-    if (!character || m_characters->containsObject(character)) return;
-    m_characters->addObject(character);
-    m_expectsCharacters = false;
-    // The new character takes up the direction already held.
-    if (characterHandler()) {
-        const CCPoint steering = direction();
-        for (CCObject* object : m_characters->data())
-            characterHandler()(static_cast<QNPObject*>(object), 0, true, steering);
-    }
-}
-
-void QNPInputController::removeCharacter(QNPObject* character) {
-    if (character) m_characters->removeObject(character);
-}
-
-bool QNPInputController::hasPlayingCharacter() const {
-    for (CCObject* object : m_characters->data())
-        if (static_cast<QNPObject*>(object)->state() != QNPObject::kStateDying) return true;
-    return m_expectsCharacters;
-}
-
-CCPoint QNPInputController::focusPoint() {
-    CCPoint sum;
-    int count = 0;
-    for (CCObject* object : m_characters->data()) {
-        auto* character = static_cast<QNPObject*>(object);
-        const int state = character->state();
-        if (state == QNPObject::kStateDying || state == QNPObject::kStateDestroyed) continue;
-        if (b2Body* body = character->body()) {
-            const b2Vec2& p = body->GetPosition();
-            sum = sum + CCPoint(p.x * QNPObject::kPointsPerMetre, p.y * QNPObject::kPointsPerMetre);
-        } else {
-            sum = sum + character->getPosition();
-        }
-        ++count;
-    }
-    if (count > 0) m_focusPoint = CCPoint(sum.x / count, sum.y / count);
-    return m_focusPoint;
-}
-
-CCRect QNPInputController::charactersRect() const {
-    if (m_characters->count() == 0) return CCRect();
-    float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
-    for (CCObject* object : m_characters->data()) {
-        const b2AABB box = static_cast<QNPObject*>(object)->fixtureBounds();
-        minX = std::min(minX, box.lowerBound.x);
-        minY = std::min(minY, box.lowerBound.y);
-        maxX = std::max(maxX, box.upperBound.x);
-        maxY = std::max(maxY, box.upperBound.y);
-    }
-    const float k = QNPObject::kPointsPerMetre;
-    return CCRect(minX * k, minY * k, (maxX - minX) * k, (maxY - minY) * k);
-}
-
-QNModel* QNPInputController::firstCharacterHealth() const {
-    if (m_characters->count() == 0) return nullptr;
-    return healthOf(static_cast<QNPObject*>(m_characters->objectAtIndex(0))->model());
-}
-
-int QNPInputController::firstCharacterZOrder() const {
-    if (m_characters->count() == 0) return 0;
-    return static_cast<QNPObject*>(m_characters->objectAtIndex(0))->getZOrder();
-}
-
-void QNPInputController::shiftAllBy(float dx, float dy, bool lockToward) {
-    for (CCObject* object : m_characters->data()) {
-        auto* character = static_cast<QNPObject*>(object);
-        if (character->state() == QNPObject::kStateDying) continue;
-        if (b2Body* body = character->body()) {
-            const b2Vec2 p = body->GetPosition();
-            const b2Vec2 moved(p.x + dx * QNPObject::kPhysicsScale, p.y + dy * QNPObject::kPhysicsScale);
-            if (std::isfinite(moved.x) && std::isfinite(moved.y) && !body->GetWorld()->IsLocked())
-                body->SetTransform(moved, body->GetAngle());
+void QNPInputController::callSubscribers(int id, CCObject* sender,
+                                         const std::function<bool(unsigned)>& accepts) {
+    auto found = m_subscriptions.find(id);
+    if (found == m_subscriptions.end()) return;
+    // A callback may subscribe or unsubscribe, so the walk goes over a snapshot and skips records
+    // that were removed meanwhile; new ones wait for the next action.
+    const std::vector<Subscription> snapshot = found->second;
+    for (const Subscription& record : snapshot) {
+        if (!record.target || !record.callback || !accepts(record.filter)) continue;
+        const std::vector<Subscription>& live = m_subscriptions[id];
+        if (std::none_of(live.begin(), live.end(),
+                         [&](const Subscription& s) { return s.serial == record.serial; }))
             continue;
-        }
-        const CCPoint p = character->getPosition();
-        CCPoint target(p.x + dx, p.y + dy);
-        if (!lockToward) {
-            // A coordinate stays where it is when the step would take it against its own sign.
-            if ((dx > 0 && target.x < p.x) || (dx < 0 && target.x > p.x)) target.x = p.x;
-            if ((dy > 0 && target.y < p.y) || (dy < 0 && target.y > p.y)) target.y = p.y;
-        }
-        character->setPosition(target);
+        record.target->retain();
+        record.callback(record.target, sender);
+        record.target->release();
     }
 }
 
-void QNPInputController::killAll() {
-    std::vector<CCObject*> characters = m_characters->data();
-    for (CCObject* object : characters) object->retain();
-    for (CCObject* object : characters) {
-        auto* character = static_cast<QNPObject*>(object);
-        if (characterHandler()) characterHandler()(character, -1, true, CCPoint());
-        character->setState(QNPObject::kStateDying);
-        object->release();
+void QNPInputController::notify(int id, CCObject* sender, bool pressed) {
+    const unsigned senderModel = modelIdOf(sender);
+    callSubscribers(id, sender,
+                    [&](unsigned filter) { return filter == 0 || !sender || senderModel == filter; });
+    // Spawning units, over a snapshot for the same reason.
+    auto listening = m_listeners.find(id);
+    if (listening == m_listeners.end()) return;
+    const std::vector<QNPObject*> listeners = listening->second;
+    for (QNPObject* listener : listeners) {
+        const std::vector<QNPObject*>& live = m_listeners[id];
+        if (std::find(live.begin(), live.end(), listener) == live.end()) continue;
+        if (auto* unit = dynamic_cast<QNPObjectAssetUnit*>(listener)) unit->setSpawnActive(pressed);
     }
 }
 
-void QNPInputController::reset() {
-    m_characters->removeAllObjects();
-    m_expectsCharacters = true;
-    m_focusPoint = CCPoint();
-    m_held.clear();
+void QNPInputController::sendAction(CCObject* sender, int id, unsigned filterId) {
+    retain();
+    callSubscribers(id, sender, [filterId](unsigned filter) {
+        return filter == 0 || filterId == 0 || filter == filterId;
+    });
+    release();
 }
+
+// ----- Subscriptions and listeners ----------------------------------------------------------------
+
+void QNPInputController::subscribe(int id, CCObject* target, Callback callback, unsigned filterModelId) {
+    m_subscriptions[id].push_back({m_nextSerial++, target, std::move(callback), filterModelId});
+}
+
+void QNPInputController::unsubscribe(CCObject* target) {
+    if (!target) return;
+    for (auto& [id, records] : m_subscriptions) {
+        for (auto it = records.begin(); it != records.end();) {
+            if (it->target == target) {
+                CCLog("action unsubscribed");
+                it = records.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+std::size_t QNPInputController::subscriptionCount(int id) const {
+    auto found = m_subscriptions.find(id);
+    return found == m_subscriptions.end() ? 0 : found->second.size();
+}
+
+void QNPInputController::addActionListener(int id, QNPObject* object) {
+    if (object) m_listeners[id].push_back(object);
+}
+
+void QNPInputController::removeActionListener(QNPObject* object) {
+    for (auto& [id, list] : m_listeners)
+        list.erase(std::remove(list.begin(), list.end(), object), list.end());
+}
+
+// ----- Motors -------------------------------------------------------------------------------------
 
 void QNPInputController::addMotorJoint(b2RevoluteJoint* joint, QNModelLinker* linker) {
     if (joint) m_motors.push_back({joint, linker, joint->GetBodyA(), joint->GetBodyB()});
@@ -357,11 +330,57 @@ void QNPInputController::removeJointsOf(const std::vector<QNPObject*>& objects) 
     }
 }
 
-void QNPInputController::addActionListener(int id, QNPObject* object) {
-    if (object) m_listeners[id].push_back(object);
+void QNPInputController::detachAll() {
+    reset();
+    m_motors.clear();
+    m_listeners.clear();
+    m_subscriptions.clear();
 }
 
-void QNPInputController::removeActionListener(QNPObject* object) {
-    for (auto& [id, list] : m_listeners)
-        list.erase(std::remove(list.begin(), list.end(), object), list.end());
+// ----- Gamepad ------------------------------------------------------------------------------------
+
+void QNPInputController::gamepadButtonPressed(int button) {
+    CCLog("Gamepad press button: %i", button);
+    if (const int action = padButtonAction(button)) actionPressed(action, nullptr);
+}
+
+void QNPInputController::gamepadButtonReleased(int button) {
+    CCLog("Gamepad release button: %i", button);
+    if (const int action = padButtonAction(button)) actionReleased(action, nullptr);
+}
+
+float QNPInputController::axisValue(int value) {
+    const float v = static_cast<float>(value) / 32768.0f;
+    return std::fabs(v) < kPadDeadZone ? 0.0f : v;
+}
+
+void QNPInputController::gamepadAxisMoved(int value, int axis) {
+    const float v = axisValue(value);
+    CCLog("Gamepad axis: %i   value: %i   valueF: %f", axis, value, v);
+    if (axis == kPadAxisHorizontal)
+        forEachSteerable([v](QNPObjectAssetCharacter* character) { character->setMoveX(v); });
+    else if (axis == kPadAxisVertical)
+        forEachSteerable([v](QNPObjectAssetCharacter* character) { character->setMoveY(-v); });
+}
+
+// ----- Buttons bound to keyboard keys -------------------------------------------------------------
+
+void QNPInputController::registerKeyButton(int code, QNPObjectButton* button) {
+    qn::registerKeyButton(code, button);
+}
+
+void QNPInputController::unregisterKeyButton(int code, QNPObjectButton* button) {
+    qn::unregisterKeyButton(code, button);
+}
+
+bool QNPInputController::hasKeyButtons(int code, QNPScreen* screen) {
+    return qn::hasKeyButtons(code, screen);
+}
+
+bool QNPInputController::pressKeyButtons(int code, QNPScreen* screen) {
+    return qn::pressKeyButtons(code, screen);
+}
+
+bool QNPInputController::releaseKeyButtons(int code, QNPScreen* screen) {
+    return qn::releaseKeyButtons(code, screen);
 }

@@ -68,11 +68,13 @@ int runPlayer(Window* window, InputBackend* input) {
     // 14. The framework's run loop calls the application delegate.
     int exitCode = CCApplication::sharedApplication() ? CCApplication::sharedApplication()->run() : 1;
 
-    // 15. Release every model and the poll.
+    // 15. Release what held keys still point at, every model and the poll.
+    EventHandler::shared().forgetHeld();
     CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(capture);
     controller->clean();
     capture->release();
     DeviceRouter::shared().setHandlers(nullptr, nullptr);
+    DeviceRouter::shared().reset();
     view->setWndProc(nullptr);
     return exitCode;
 }

@@ -80,8 +80,9 @@ int actionForKey(int code) {
         return qn::kActionMoveLeft;
     case qn::kKeypadCodeRight:
         return qn::kActionMoveRight;
+    // Pad button A jumps through the gamepad path already; taking its keypad code too would
+    // spend two jumps of a double jump on one press.
     case qn::kKeypadCodeEnter:
-    case qn::kKeypadCodeButtonA:
     case qn::kKeypadCodeButtonX:
     case qn::kKeypadCodeButtonY:
         return qn::kActionJump;
@@ -135,8 +136,10 @@ QNPScreenScene::~QNPScreenScene() {
     CC_SAFE_RELEASE_NULL(m_backgroundLayers);
     m_effects.reset();
     m_streamer.reset();
-    QNPInputController::releaseWorldController(m_input);
-    m_input = nullptr;
+    // The controller may outlive the world (a held key keeps it until its release): it lets go of
+    // the world's characters, joints and subscribers now.
+    if (m_input) m_input->detachAll();
+    CC_SAFE_RELEASE_NULL(m_input);
 }
 
 QNModelScreen* QNPScreenScene::modelForKey(const std::string& key) {
@@ -205,9 +208,11 @@ bool QNPScreenScene::init() {
     // The flash lies over the world and under the overlay.
     m_effects.reset(new QNScreenEffects(this, kOverlayZOrder - 1));
 
-    // Key events reach the world through the input controller's keypad instance, so the layer
-    // itself is not registered with the keypad dispatcher (that would deliver every key twice).
-    m_input = QNPInputController::createForWorld();
+    // Key events reach the world through the menu input controller, the keypad dispatcher's
+    // delegate, so the layer itself is not registered (that would deliver every key twice). The
+    // world owns its own controller, which answers sharedInputController() while the world runs.
+    m_input = QNPInputController::create();
+    m_input->retain();
     m_gameLayer->setInputController(m_input);
     m_gameOverDelay = computeGameOverDelay();
     m_gameOverCountdown = m_gameOverDelay;

@@ -77,6 +77,7 @@ protected:
         director->getTouchDispatcher()->removeDelegate(&m_rec);
         director->getAccelerometer()->setDelegate(nullptr);
         qn::DeviceRouter::shared().setHandlers(nullptr, nullptr);
+        qn::DeviceRouter::shared().reset();
     }
     /// Plays every event of `frame` of `text`.
     void play(const std::string& text, std::int64_t frame = 1) {
@@ -94,9 +95,10 @@ protected:
 TEST_F(ScriptedInputTest, DeviceEventsTakeTheDevicePaths) {
     play("1 key down KC_RETURN\n1 key up KC_RETURN\n1 key down KC_BACK\n1 key up KC_BACK\n"
          "1 pad button down 3\n1 pad button up 3\n1 pad axis 1 -300\n1 pad pov west\n");
-    // Keys reach the handler and, for keypad keys, the keypad dispatcher; Backspace is one back.
+    // Keys reach the handler and, for keypad keys, the keypad dispatcher; Backspace is one back;
+    // the hat pushed west is the left arrow on the keypad path.
     EXPECT_EQ(m_rec.log, "+28 kd23 -28 ku23 +14 back -14 b+3 kd100 b-3 ku100 axis1=-300 pov" +
-                             std::to_string(+OIS::Pov::West) + " ");
+                             std::to_string(+OIS::Pov::West) + " kd21 ");
 }
 
 TEST_F(ScriptedInputTest, TouchesKeypadAndAccelerationGoToTheDirectorsDispatchers) {

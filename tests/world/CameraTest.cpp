@@ -23,14 +23,15 @@ protected:
         parameters()->gameAngleDirection = 0;
         model = new QNModelScreenScene();
         navtest::controller()->addModel(model);
-        input = QNPInputController::createForWorld();
+        input = QNPInputController::create();
+        input->retain();
         camera = QNPGameFieldCamera::create();
         camera->retain();
         camera->setInputController(input);
     }
     void TearDown() override {
         camera->release();
-        QNPInputController::releaseWorldController(input);
+        input->release();
         static_cast<QNGameplayValues&>(*parameters()) = saved;
         CCPoolManager::sharedPoolManager()->pop();
         navtest::controller()->clean();

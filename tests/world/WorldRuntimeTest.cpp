@@ -224,26 +224,29 @@ TEST_F(WorldRuntime, ANewRunStartsWithEveryLife) {
 TEST_F(WorldRuntime, ArrowEnterAndPadKeysPressOnDownAndReleaseOnUp) {
     worldModel("W");
     QNPScreenScene* world = enter("W");
-    std::vector<std::pair<int, bool>> seen;
-    QNPInputController::setCharacterActionHandler(
-        [&](QNPObject*, int id, bool pressed, const CCPoint&) { seen.emplace_back(id, pressed); });
+    std::vector<int> seen;
     TestObject* hero = TestObject::create(QNPObject::kKindCharacter);
     world->gameLayer()->addChild(hero);
     world->characterCreated(hero);
+    for (int id = 1; id <= 10; ++id)
+        world->inputController()->subscribe(
+            id, hero, [&seen, id](CCObject*, CCObject*) { seen.push_back(id); }, 0);
+    // 96 (pad A) jumps through the gamepad path, not a second time through its keypad code.
     const std::pair<int, int> cases[] = {{19, 1}, {20, 2}, {21, 4},  {22, 3}, {23, 5},
-                                         {96, 5}, {99, 5}, {100, 5}, {50, 0}, {4, 0}};
+                                         {96, 0}, {99, 5}, {100, 5}, {50, 0}, {4, 0}};
     for (auto [code, action] : cases) {
         seen.clear();
         world->onKeyDown(code);
-        world->onKeyUp(code);
         if (action == 0) {
+            world->onKeyUp(code);
             EXPECT_TRUE(seen.empty()) << code;
             continue;
         }
-        ASSERT_EQ(seen.size(), 2u) << code;
-        EXPECT_EQ(seen[0], std::make_pair(action, true)) << code;
-        EXPECT_EQ(seen[1], std::make_pair(action, false)) << code;
+        ASSERT_EQ(seen, std::vector<int>{action}) << code;
+        world->onKeyUp(code);
+        EXPECT_EQ(seen, (std::vector<int>{action, action})) << code;
     }
+    world->inputController()->unsubscribe(hero);
     EXPECT_TRUE(world->inputController()->heldActions().empty());
     // Held directions add up; a release drops every entry of that direction.
     world->onKeyDown(22);

@@ -142,7 +142,6 @@ protected:
         director()->setOpenGLView(view);
     }
     void TearDown() override {
-        QNPInputController::setCharacterActionHandler(nullptr);
         QNPInputController::destroySharedInputController();
         nav()->reset();
         director()->purgeDirector();
