@@ -110,6 +110,18 @@ QNPObjectButton* QNPObjectButton::create(QNModelObjectButton* model, QNPScreen* 
     return button;
 }
 
+QNPObjectButton* QNPObjectButton::createWithImages(QNModelObjectButton* model, CCNode* normal,
+                                                   CCNode* selected, CCNode* disabled) {
+    if (!model || !normal) return nullptr;
+    auto* button = new QNPObjectButton();
+    button->autorelease();
+    if (!button->initWithNormalSprite(normal, selected, disabled, nullptr, nullptr)) return nullptr;
+    button->setModel(model);
+    button->setZOrder(model->depth());
+    button->setUserObject(model);
+    return button;
+}
+
 QNPObjectButton::~QNPObjectButton() {
     qn::unregisterKeyButton(this);
 }

@@ -28,6 +28,11 @@ public:
     /// The runtime of a navigation, control, URL, Facebook, sound-control or switch button model
     /// on `screen`; autoreleased, nullptr for other models.
     static QNPObjectButton* create(QNModelObjectButton* model, QNPScreen* screen);
+    /// A plain button of `model` showing the images given (`selected` and `disabled` may be
+    /// nullptr), with the model set and attached as user object; autoreleased, nullptr without a
+    /// model or a normal image. The caller places it and sets its target.
+    static QNPObjectButton* createWithImages(QNModelObjectButton* model, cocos2d::CCNode* normal,
+                                             cocos2d::CCNode* selected, cocos2d::CCNode* disabled);
     ~QNPObjectButton() override;
 
     // ----- Operations added to the menu item, in order -----

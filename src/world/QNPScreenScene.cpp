@@ -297,6 +297,10 @@ QNPObject* QNPScreenScene::createObject(QNModel* model, int sectionId, const CCP
     return m_streamer->createObject(model, sectionId, offset, startFilter);
 }
 
+QNPObject* QNPScreenScene::createTeleportedObject(QNModel* model, QNPObject* teleport) {
+    return m_streamer->createTeleportedObject(model, teleport);
+}
+
 bool QNPScreenScene::addSpawned(QNPObject* object, QNPObject* spawner) {
     return m_streamer->addSpawned(object, spawner);
 }
@@ -400,7 +404,14 @@ void QNPScreenScene::updateObjects(float dt) {
         if (node->getParent() != m_gameLayer) continue; // removed by an earlier object's update
         node->update(dt);
         auto* object = dynamic_cast<QNPObject*>(node);
-        if (!object) continue;
+        if (!object) {
+            // World buttons sit in menus of their own, which leave the view like objects do.
+            if (m_streamer->isMenuOutOfView(node)) {
+                node->retain();
+                m_doomedMenus.push_back(node);
+            }
+            continue;
+        }
         m_streamer->checkDeletion(object);
         if (object->state() == QNPObject::kStateDestroyed && object->getParent() == m_gameLayer) {
             object->retain();
@@ -411,6 +422,11 @@ void QNPScreenScene::updateObjects(float dt) {
     m_walk.clear();
     removeObjects(m_doomed);
     m_doomed.clear();
+    for (CCNode* menu : m_doomedMenus) {
+        if (menu->getParent() == m_gameLayer) m_gameLayer->removeChild(menu, true);
+        menu->release();
+    }
+    m_doomedMenus.clear();
 }
 
 void QNPScreenScene::removeObjects(const std::vector<QNPObject*>& doomed) {

@@ -109,6 +109,9 @@ public:
     QNSectionStreamer& streamer() const { return *m_streamer; }
     /// The runtime object of `model` placed at its position + `offset`, or nullptr.
     QNPObject* createObject(QNModel* model, int sectionId, const cocos2d::CCPoint& offset, bool startFilter);
+    /// A copy of `model`'s runtime object at `teleport` (its transform on top of the teleport's),
+    /// in the game layer with its body; nullptr when the model makes none.
+    QNPObject* createTeleportedObject(QNModel* model, QNPObject* teleport);
     /// Places a unit spawner's copy in the game layer; false when it could not be placed.
     bool addSpawned(QNPObject* object, QNPObject* spawner);
     /// Adds a mirror object to the re-render passes; it leaves them when it is removed.
@@ -219,4 +222,5 @@ private:
     // Reused every step so a frame allocates nothing.
     std::vector<cocos2d::CCNode*> m_walk;
     std::vector<QNPObject*> m_doomed;
+    std::vector<cocos2d::CCNode*> m_doomedMenus; // world buttons' menus gone out of view
 };

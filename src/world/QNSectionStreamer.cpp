@@ -7,17 +7,21 @@
 #include <box2d/box2d.h>
 
 #include "framework/CCDirector.h"
+#include "framework/CCMenu.h"
 #include "model/QNPAttributeBoolean.h"
+#include "navigation/QNModelObjectButton.h"
 #include "navigation/QNPNavigationController.h"
 #include "objects/QNModelObject.h"
+#include "objects/QNModelObjectGroup.h"
 #include "objects/QNPGameplayParameters.h"
 #include "objects/QNPObject.h"
 #include "objects/QNPObjectFactory.h"
-#include "shell/QNPInputController.h"
+#include "objects/QNPObjectGroup.h"
 #include "world/QNModelLevelSection.h"
-#include "world/QNModelLinker.h"
 #include "world/QNPGameFieldCamera.h"
 #include "world/QNPScreenScene.h"
+#include "world/QNSectionLinkers.h"
+#include "world/QNWorldButton.h"
 
 using namespace cocos2d;
 
@@ -28,6 +32,8 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDisabledMargin = -1.0f;
 constexpr float kDefaultSidesMargin = 550.0f;
 constexpr float kDefaultBackMargin = 300.0f;
+/// Extent (points) given to bounding boxes that have none, for the deletion check.
+constexpr float kSmallestExtent = 1.0f;
 /// Z-order of a spawned object that has no spawner to take it from.
 constexpr int kUnspawnedZOrder = 1000;
 /// The queue is stepped at most this often in one go; a real world finishes long before.
@@ -35,6 +41,22 @@ constexpr int kMaxQueueSteps = 1000000;
 
 bool finite(float v) {
     return std::isfinite(v);
+}
+
+bool finiteTransform(const CCAffineTransform& t) {
+    return finite(t.a) && finite(t.b) && finite(t.c) && finite(t.d) && finite(t.tx) && finite(t.ty);
+}
+
+/// atan(numerator / denominator) in degrees, without the division: a turn beyond a quarter folds
+/// back into [-90, 90] as the quotient's sign makes it, a zero denominator gives +-90 by the
+/// numerator's sign, and 0 / 0 gives 0 rather than no number.
+float foldedArcTangent(float numerator, float denominator) {
+    if (denominator < 0.0f) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    if (numerator == 0.0f && denominator == 0.0f) return 0.0f;
+    return std::atan2(numerator, denominator) * QNPObject::kRadiansToDegrees;
 }
 
 /// The direction of travel scaled by `distance`.
@@ -64,6 +86,7 @@ void QNSectionStreamer::loadSections(int worldId) {
     for (QNModelLevelSection* section : m_sections) section->release();
     m_sections = QNModelLevelSection::sectionsOfWorld(worldId);
     for (QNModelLevelSection* section : m_sections) section->retain();
+    m_widthlessReported.clear();
 }
 
 QNModelLevelSection* QNSectionStreamer::sectionWithId(int id) const {
@@ -89,14 +112,16 @@ void QNSectionStreamer::streamAhead(float distance) {
     if (m_cursor >= m_lookAhead) return;
     QNModelLevelSection* section = chooseSection(m_cursor);
     if (!section) return; // retried on the next step
+    m_cursor += placeSection(section, m_cursor);
+}
+
+bool QNSectionStreamer::hasUsableWidth(QNModelLevelSection* section) {
     const float width = section->width();
-    if (width > 0.0f && finite(width)) {
-        m_cursor += placeSection(section, m_cursor);
-        return;
-    }
-    // A section without width would be placed again at the same distance every step.
-    section->setCooldownCounter(std::max(section->cooldownCounter(), 1));
-    CCLog("[QNPScreenScene] - level section %u has no width; not placed", section->id());
+    if (width > 0.0f && finite(width)) return true;
+    // The cursor would never pass it: it would be placed again at the same distance every step.
+    if (m_widthlessReported.insert(section->id()).second)
+        CCLog("[QNPScreenScene] - level section %u has no width; never placed", section->id());
+    return false;
 }
 
 // ----- Placing and building sections ------------------------------------------------------------
@@ -119,11 +144,11 @@ void QNSectionStreamer::placeAtCursor(QNModelLevelSection* section) {
 
 QNModelLevelSection* QNSectionStreamer::chooseSection(float distance) {
     std::vector<QNModelLevelSection*> candidates;
-    auto eligible = [distance](QNModelLevelSection* s) {
+    auto eligible = [this, distance](QNModelLevelSection* s) {
         if (s->isInitSection() || s->isMuted()) return false;
-        if (s->isSolo()) return true;
-        if (s->startDistance() > distance) return false;
-        return s->endDistance() < 0.0f || distance < s->endDistance();
+        const bool inRange = s->isSolo() || (s->startDistance() <= distance &&
+                                             (s->endDistance() < 0.0f || distance < s->endDistance()));
+        return inRange && hasUsableWidth(s);
     };
     for (QNModelLevelSection* section : m_sections)
         if (eligible(section) && section->cooldownCounter() <= 0) candidates.push_back(section);
@@ -164,29 +189,42 @@ bool QNSectionStreamer::stepCreationQueue() {
 }
 
 void QNSectionStreamer::buildChild(Placement& placement, QNModel* child) {
-    // World buttons are built by the button widgets of the world's screens.
-    if (child->hasClassName("QNModelObjectButton")) return;
-    if (child->hasClassName("QNModelObjectLabel") || child->hasClassName("QNModelObjectGroup")) {
-        QNPGameFieldCamera* layer = m_world.gameLayer();
-        QNPObject* object = ::createObject(child);
-        if (!object || !layer) return;
-        auto* placed = dynamic_cast<QNModelObject*>(child);
-        // Groups keep their authored place: their members carry the section's offset.
-        if (child->hasClassName("QNModelObjectLabel")) {
-            if (placed) object->setPosition(placement.offset + placed->position());
-            object->setTag((int)child->id());
-        }
-        layer->addChild(object, placed ? placed->depth() : 0);
-        object->setGameLayer(layer);
-        object->update(0.0f);
-        object->retain();
-        placement.created.push_back(object);
-        return;
+    QNPGameFieldCamera* layer = m_world.gameLayer();
+    if (!layer) return;
+    auto* placed = dynamic_cast<QNModelObject*>(child);
+    const int depth = placed ? placed->depth() : 0;
+    CCNode* built = nullptr;
+    if (child->hasClassName("QNModelObjectButton")) {
+        // A tap goes to the world as a tap on one of its screen's buttons would.
+        CCMenu* menu = qn::createWorldButtonMenu(dynamic_cast<QNModelObjectButton*>(child), placement.offset,
+                                                 &m_world, menu_selector(QNPScreen::buttonTapped));
+        if (!menu) return;
+        layer->addChild(menu, depth);
+        built = menu;
+    } else if (child->hasClassName("QNModelObjectGroup")) {
+        // Groups keep their node where it is; their members carry the section's offset.
+        QNPObjectGroup* group = QNPObjectGroup::create(dynamic_cast<QNModelObjectGroup*>(child));
+        if (!group) return;
+        group->setSectionOffset(placement.offset);
+        layer->addChild(group, depth);
+        group->setGameLayer(layer);
+        built = group;
+    } else if (child->hasClassName("QNModelObjectLabel")) {
+        // Labels have no body: placed, tagged and shown as they are.
+        QNPObject* label = ::createObject(child);
+        if (!label) return;
+        label->setPosition(placement.offset + (placed ? placed->position() : CCPointZero));
+        label->setTag((int)child->id());
+        layer->addChild(label, depth);
+        label->setGameLayer(layer);
+        label->update(0.0f);
+        built = label;
+    } else {
+        built = createObject(child, (int)placement.section->id(), placement.offset, true);
     }
-    if (QNPObject* object = createObject(child, (int)placement.section->id(), placement.offset, true)) {
-        object->retain();
-        placement.created.push_back(object);
-    }
+    if (!built) return;
+    built->retain();
+    placement.created.push_back(built);
 }
 
 void QNSectionStreamer::buildQueued(const char* line) {
@@ -196,76 +234,10 @@ void QNSectionStreamer::buildQueued(const char* line) {
     }
 }
 
-void QNSectionStreamer::attach(QNPObject* rider, QNPObject* carrier) {
-    CCAffineTransform riderWorld = rider->nodeToWorldTransform();
-    CCAffineTransform carrierInverse = CCAffineTransformInvert(carrier->nodeToWorldTransform());
-    CCAffineTransform relative = CCAffineTransformConcat(riderWorld, carrierInverse);
-    rider->retain();
-    rider->removeFromParentAndCleanup(false);
-    // The framework has no additional transform: the relative one becomes the rider's own.
-    rider->setPosition(CCPoint(relative.tx, relative.ty));
-    rider->setRotation(std::atan2(-relative.b, relative.a) * 180.0f / kPi);
-    rider->setScaleX(std::sqrt(relative.a * relative.a + relative.b * relative.b));
-    rider->setScaleY(std::sqrt(relative.c * relative.c + relative.d * relative.d));
-    carrier->addChild(rider);
-    rider->release();
-    auto* asset = dynamic_cast<QNPObjectAsset*>(rider);
-    if (asset && !rider->hasKind(QNPObject::kKindLabel)) asset->setAttached(true);
-}
-
 void QNSectionStreamer::finishPlacement(Placement& placement) {
-    b2World* physics = m_world.physicsWorld();
-    auto findCreated = [&](QNModel* model) -> QNPObject* {
-        QNPObject* found = nullptr;
-        for (QNPObject* object : placement.created)
-            if (model && object->getTag() == (int)model->id()) found = object;
-        return found;
-    };
-    for (QNModelLinker* linker : placement.section->childLinkers()) {
-        QNModel* a = linker->objectA();
-        QNModel* b = linker->objectB();
-        if (!a || !b) continue;
-        QNPObject* objectA = findCreated(a);
-        QNPObject* objectB = findCreated(b);
-        if (!objectA || !objectB) {
-            // A powerup that failed its appearance chance takes what hangs on it along.
-            if (a->hasClassName("QNModelObjectAssetPowerup") && !objectA && objectB && objectB->getParent())
-                objectB->removeFromParentAndCleanup(true);
-            continue;
-        }
-        auto* assetB = dynamic_cast<QNPObjectAsset*>(objectB);
-        if (objectB->hasKind(QNPObject::kKindLabel) || (assetB && assetB->isFixedMover()) ||
-            objectB->isSpawning()) {
-            attach(objectB, objectA);
-            continue;
-        }
-        if (!physics) continue;
-        for (QNPObject* object : {objectA, objectB})
-            if (auto* asset = dynamic_cast<QNPObjectAsset*>(object))
-                if (!asset->body() && !physics->IsLocked()) asset->createBody(physics, false);
-        b2Body* bodyA = objectA->body();
-        b2Body* bodyB = objectB->body();
-        if (!bodyA || !bodyB || bodyA == bodyB || physics->IsLocked()) continue;
-        const CCPoint anchorPoint = objectB->getPosition();
-        const b2Vec2 anchor(anchorPoint.x * QNPObject::kPhysicsScale,
-                            anchorPoint.y * QNPObject::kPhysicsScale);
-        if (!anchor.IsValid()) continue;
-        b2RevoluteJointDef def;
-        def.Initialize(bodyA, bodyB, anchor);
-        const float torque = linker->torque();
-        def.maxMotorTorque = finite(torque) ? torque : 0.0f;
-        const float speed = finite(linker->speed()) ? linker->speed() : 0.0f;
-        if (linker->buttonActivated()) {
-            def.enableMotor = true;
-        } else {
-            def.enableMotor = speed != 0.0f;
-            def.motorSpeed = -speed;
-        }
-        auto* joint = static_cast<b2RevoluteJoint*>(physics->CreateJoint(&def));
-        if (linker->buttonActivated()) m_world.inputController()->addMotorJoint(joint, linker);
-        CCLog("Created motor at: %f %f", anchorPoint.x, anchorPoint.y);
-    }
-    for (QNPObject* object : placement.created) object->release();
+    qn::linkSectionObjects(placement.section, placement.created, m_world.physicsWorld(),
+                           m_world.inputController());
+    for (CCNode* node : placement.created) node->release();
     placement.created.clear();
     if (placement.section) placement.section->release();
     placement.section = nullptr;
@@ -273,7 +245,7 @@ void QNSectionStreamer::finishPlacement(Placement& placement) {
 
 void QNSectionStreamer::clearQueue() {
     for (Placement& placement : m_queue) {
-        for (QNPObject* object : placement.created) object->release();
+        for (CCNode* node : placement.created) node->release();
         if (placement.section) placement.section->release();
     }
     m_queue.clear();
@@ -311,6 +283,38 @@ QNPObject* QNSectionStreamer::createObject(QNModel* model, int sectionId, const 
     return object;
 }
 
+QNPObject* QNSectionStreamer::createTeleportedObject(QNModel* model, QNPObject* teleport) {
+    QNPGameFieldCamera* layer = m_world.gameLayer();
+    b2World* physics = m_world.physicsWorld();
+    if (!model || !layer) return nullptr;
+    QNPObject* object = ::createObject(model);
+    if (!object) return nullptr;
+    auto* placed = dynamic_cast<QNModelObject*>(model);
+    object->setPosition(CCPointZero);
+    layer->addChild(object, placed ? placed->depth() : 0);
+    if (teleport) {
+        // The teleport's transform in game-layer space, so a teleport carried by another object
+        // sends its copies to where it is seen.
+        const CCAffineTransform there =
+            CCAffineTransformConcat(teleport->nodeToWorldTransform(), layer->worldToNodeTransform());
+        const CCAffineTransform t = CCAffineTransformConcat(object->nodeToParentTransform(), there);
+        if (finiteTransform(t)) {
+            object->setPosition(CCPoint(t.tx, t.ty));
+            object->setRotation(t.d != 0.0f ? foldedArcTangent(-t.b, t.a) : foldedArcTangent(t.c, t.d));
+            object->setScaleX(std::sqrt(t.a * t.a + t.b * t.b));
+            object->setScaleY(std::sqrt(t.c * t.c + t.d * t.d));
+        } else {
+            CCLog("[QNPScreenScene] - teleport %d has no usable transform; copy left at the origin",
+                  teleport->getTag());
+        }
+    }
+    object->setGameLayer(layer);
+    if (auto* asset = dynamic_cast<QNPObjectAsset*>(object))
+        if (physics && !physics->IsLocked()) asset->createBody(physics, true);
+    object->update(0.0f);
+    return object;
+}
+
 bool QNSectionStreamer::addSpawned(QNPObject* object, QNPObject* spawner) {
     QNPGameFieldCamera* layer = m_world.gameLayer();
     b2World* physics = m_world.physicsWorld();
@@ -336,10 +340,9 @@ bool QNSectionStreamer::addSpawned(QNPObject* object, QNPObject* spawner) {
 }
 
 void QNSectionStreamer::checkDeletion(QNPObject* object) {
-    QNPGameFieldCamera* layer = m_world.gameLayer();
-    if (!object || !layer) return;
+    if (!object || !m_world.gameLayer()) return;
     const int kind = object->kind();
-    if (kind & (QNPObject::kKindBackground | QNPObject::kKindLabel | QNPObject::kKindGroup)) return;
+    if (kind & QNPObject::kKindBackground) return;
     if ((kind & QNPObject::kKindCharacter) && object->state() != QNPObject::kStateDying) return;
     if ((kind & QNPObject::kKindPowerup) && object->state() == QNPObject::kStatePowerupActive) return;
     if (CCArray* children = object->getChildren())
@@ -348,14 +351,25 @@ void QNSectionStreamer::checkDeletion(QNPObject* object) {
                 if (powerup->hasKind(QNPObject::kKindPowerup) &&
                     powerup->state() == QNPObject::kStatePowerupActive)
                     return;
+    if (isOutOfView(object->boundingBox())) object->setState(QNPObject::kStateDestroyed);
+}
 
+bool QNSectionStreamer::isMenuOutOfView(CCNode* menu) const {
+    CCRect bounds;
+    if (!qn::isWorldButtonMenu(menu) || !qn::worldButtonMenuBounds(menu, bounds)) return false;
+    return isOutOfView(bounds);
+}
+
+bool QNSectionStreamer::isOutOfView(const CCRect& box) const {
+    QNPGameFieldCamera* layer = m_world.gameLayer();
+    if (!layer) return false;
     QNPGameplayParameters* parameters = QNPGameplayParameters::shared();
     const float theta = parameters->gameAngleDirection * kPi / 180.0f;
     float sides = parameters->verticalViewMargin, back = parameters->horizontalViewMargin;
     const bool sidesOn = sides != kDisabledMargin, backOn = back != kDisabledMargin;
     if (!sidesOn) sides = kDefaultSidesMargin;
     if (!backOn) back = kDefaultBackMargin;
-    if (!sidesOn && !backOn) return;
+    if (!sidesOn && !backOn) return false;
 
     // The deletion box around the view, turned with the direction of travel, in layer space.
     const CCSize win = CCDirector::sharedDirector()->getWinSize();
@@ -370,9 +384,9 @@ void QNSectionStreamer::checkDeletion(QNPObject* object) {
                        c.y + local[i].x * sr + local[i].y * cr - layerPosition.y);
 
     // Edges 0 and 2 are the sides, edge 1 the back; the front edge never deletes.
-    const CCRect box = object->boundingBox();
     const CCPoint m(box.getMidX(), box.getMidY());
-    const float bw = box.size.width, bh = box.size.height;
+    // A box without extent is measured as a point-sized one, so its segment keeps a direction.
+    const float bw = std::max(box.size.width, kSmallestExtent), bh = std::max(box.size.height, kSmallestExtent);
     for (int i = 0; i < 3; ++i) {
         if ((i == 1 && !backOn) || (i != 1 && !sidesOn)) continue;
         const float a = -theta - kPi / 2 - (float)i * kPi / 2;
@@ -384,9 +398,7 @@ void QNSectionStreamer::checkDeletion(QNPObject* object) {
         const float denominator = sx * ey - sy * ex;
         if (std::fabs(denominator) < 1e-9f) continue;
         const float t = ((e1.x - p1.x) * ey - (e1.y - p1.y) * ex) / denominator;
-        if (finite(t) && t > 1.0f) {
-            object->setState(QNPObject::kStateDestroyed);
-            return;
-        }
+        if (finite(t) && t > 1.0f) return true;
     }
+    return false;
 }

@@ -395,17 +395,23 @@ TEST_F(WorldRuntime, TheQueueBuildsTwentyChildrenAStepAndTheCursorWaitsForAnElig
     EXPECT_EQ(world->streamer().creationQueueLength(), 2u);
 }
 
-TEST_F(WorldRuntime, ASectionWithoutWidthIsNotPlacedOverAndOver) {
+TEST_F(WorldRuntime, ASectionWithoutWidthIsNeverChosenAndSaidSoOnce) {
     QNModelScreenScene* model = worldModel("W");
     setSpeeds(model, 20, 20, 0);
     model->setObjectFrameRect(CCRect(-100, -100, 200, 200));
     section(model, 300, 0, 0, 300);
-    section(model, 0, 3);
+    QNModelLevelSection* flat = section(model, 0, 3);
+    QNModelLevelSection* negative = section(model, -50, 3);
+    negative->setSolo(true);
     QNPScreenScene* world = enter("W");
     runFrames(30);
     EXPECT_EQ(count("add level section: "), 1);
     EXPECT_EQ(world->streamer().creationQueueLength(), 0u);
-    EXPECT_NE(log.find("has no width; not placed"), std::string::npos);
+    EXPECT_FLOAT_EQ(world->streamer().sectionCursor(), 300);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(world->streamer().chooseSection(400), nullptr);
+    // Even while the width-less ones are the only candidates, and however often they are asked.
+    EXPECT_EQ(count("has no width; never placed"), 2);
+    EXPECT_EQ(flat->cooldownCounter(), 0);
 }
 
 TEST_F(WorldRuntime, ObjectsBehindOrBesideTheViewAreDeletedUnlessTheirCheckIsOff) {
@@ -434,14 +440,18 @@ TEST_F(WorldRuntime, ObjectsBehindOrBesideTheViewAreDeletedUnlessTheirCheckIsOff
         EXPECT_EQ(object->state() == QNPObject::kStateDestroyed, c.deleted) << c.at.x << "," << c.at.y;
         object->removeFromParent();
     }
-    // Labels and living characters are never deleted; a dying character is.
+    // Living characters and background layers are never deleted; a dying character is, and a
+    // section's label like any object.
     parameters()->horizontalViewMargin = 300;
     TestObject* label = TestObject::create(QNPObject::kKindLabel, CCPoint(-4000, 0));
     TestObject* hero = TestObject::create(QNPObject::kKindCharacter, CCPoint(-4000, 0));
+    TestObject* background = TestObject::create(QNPObject::kKindBackground, CCPoint(-4000, 0));
     world->streamer().checkDeletion(label);
     world->streamer().checkDeletion(hero);
-    EXPECT_EQ(label->state(), 0);
+    world->streamer().checkDeletion(background);
+    EXPECT_EQ(label->state(), QNPObject::kStateDestroyed);
     EXPECT_EQ(hero->state(), 0);
+    EXPECT_EQ(background->state(), 0);
     hero->setState(QNPObject::kStateDying);
     world->streamer().checkDeletion(hero);
     EXPECT_EQ(hero->state(), QNPObject::kStateDestroyed);
