@@ -19,6 +19,7 @@
 #include "services/QNPSettingsController.h"
 #include "shell/DeviceRouter.h"
 #include "shell/EventHandler.h"
+#include "shell/ProgramAssembly.h"
 #include "shell/QNInputActions.h"
 #include "shell/WindowShell.h"
 
@@ -47,7 +48,7 @@ class KeyRouting : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        registerWidgetClasses();
+        qn::assembleProgram();
         settings = new QNModelGeneralSettings();
         navtest::controller()->addModel(settings);
         DeviceRouter::shared().setHandlers(&EventHandler::shared(), &EventHandler::shared());

@@ -303,6 +303,8 @@ TEST_F(Streaming, AWorldButtonsMenuBehindTheViewIsRemoved) {
     QNModelLevelSection* s = section(model, 100000, 0, 1e9f);
     auto* buttonModel = make<QNModelObjectButton>("QNModelObjectButton");
     buttonModel->setPosition(CCPoint(600, 300));
+    // Where it is authored, not kept at a screen edge.
+    dynamic_cast<QNPAttributeBoolean*>(buttonModel->attributeNamed("Stick To Edge"))->set(false);
     s->addChild(buttonModel);
     placeAndBuild(world, s);
     CCNode* menu = world->gameLayer()->getChildByTag(QNPScreen::kButtonMenuTag);
