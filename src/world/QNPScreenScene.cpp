@@ -27,6 +27,7 @@
 #include "objects/QNPObjectFactory.h"
 #include "presentation/QNPAnimationObject.h"
 #include "services/QNPSettingsController.h"
+#include "services/QNSound.h"
 #include "shell/QNPInputController.h"
 #include "world/GLESDebugDraw.h"
 #include "world/QNModelLevelSection.h"
@@ -1062,7 +1063,8 @@ void QNPScreenScene::resetWorld() {
     QNPObjectButtonSwitch::clearSwitchStates();
     QNPNavigationController* nav = QNPNavigationController::sharedController();
     const std::string worldKey = nav->worldKey();
-    // 1. The world's music starts with the sound controller.
+    // 1.
+    if (m_model) qn::playMusic(m_model->music(), m_model->loopMusic());
     // 2.
     qn::QNScoreRecord& record = qn::scoreRecord(worldKey);
     record.coins.current = 0;
