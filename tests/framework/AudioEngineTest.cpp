@@ -84,8 +84,10 @@ TEST_F(SilentAudio, AOneSecondSoundFinishesSixtyFramesLaterWithItsIdAndPath) {
     std::vector<std::pair<int, std::string>> finished;
     const int id = AudioEngine::play2d(m_second);
     const int looping = AudioEngine::play2d(m_tenth, true);
-    AudioEngine::setFinishCallback(id, [&](int which, const std::string& path) { finished.emplace_back(which, path); });
-    AudioEngine::setFinishCallback(looping, [&](int which, const std::string& path) { finished.emplace_back(which, path); });
+    AudioEngine::setFinishCallback(
+        id, [&](int which, const std::string& path) { finished.emplace_back(which, path); });
+    AudioEngine::setFinishCallback(
+        looping, [&](int which, const std::string& path) { finished.emplace_back(which, path); });
 
     EXPECT_EQ(framesUntil([&] { return !finished.empty(); }, 200), 60);
     ASSERT_EQ(finished.size(), 1u);
@@ -122,7 +124,8 @@ TEST_F(SilentAudio, StoppedSoundsGetNoFinishCallback) {
     int calls = 0;
     const int stopped = AudioEngine::play2d(m_tenth);
     const int uncached = AudioEngine::play2d(m_second);
-    for (int id : {stopped, uncached}) AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++calls; });
+    for (int id : {stopped, uncached})
+        AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++calls; });
     AudioEngine::stop(stopped);
     AudioEngine::uncache(m_second);
     EXPECT_EQ(AudioEngine::getState(uncached), AudioEngine::AudioState::ERROR);

@@ -59,7 +59,8 @@ protected:
     /// A sound-control button of `action` that clicks with m_click on press and release.
     CCMenuItem* button(const char* action) {
         QNModelController* controller = QNModelController::sharedModelController();
-        auto* model = dynamic_cast<QNModelObjectButton*>(controller->createModel("QNModelObjectButtonSoundControl"));
+        auto* model =
+            dynamic_cast<QNModelObjectButton*>(controller->createModel("QNModelObjectButtonSoundControl"));
         // The "Action" group comes before the "Action" value of the same name.
         for (QNPAttribute* attribute : model->attributes())
             if (auto* value = dynamic_cast<QNPAttributeEnum*>(attribute); value && value->name() == "Action")
@@ -161,8 +162,10 @@ TEST_F(SoundController, UnmutingWithoutScreenMusicResumesTheLastTrack) {
     wire();
     m_music->activate();
     EXPECT_FALSE(music()->isBackgroundMusicPlaying());
+    const long starts = music()->musicStartCount();
     m_music->activate();
     // Only the track that played last comes back, not every track ever started.
+    EXPECT_EQ(music()->musicStartCount(), starts + 1);
     EXPECT_EQ(music()->backgroundMusicPath(), later->filePath());
     EXPECT_FALSE(earlier->isBackgroundTrack());
 }
@@ -171,7 +174,8 @@ TEST_F(SoundController, UnmutingWithNoTrackAtAllFallsBackToTheScreensWithMusic) 
     QNModelController* controller = QNModelController::sharedModelController();
     QNModelSound* menuTrack = sound();
     QNModelSound* worldTrack = sound();
-    for (auto [cls, track] : {std::make_pair("QNModelScreen", menuTrack), std::make_pair("QNModelScreenScene", worldTrack)}) {
+    for (auto [cls, track] :
+         {std::make_pair("QNModelScreen", menuTrack), std::make_pair("QNModelScreenScene", worldTrack)}) {
         QNModel* screen = controller->createModel(cls);
         static_cast<QNPAttributeSound*>(screen->attributeNamed("Music"))->setTarget(track);
     }

@@ -28,7 +28,8 @@ TEST_F(SoundModel, TheFileFormatComesFromTheDataAndStaysAPlainExtension) {
         dict->setObject(cocos2d::CCString::create(c.stored), "fileFormat");
         model.initWithDictionary(dict);
         EXPECT_EQ(model.filePath(), std::string("data/sounds/QNModelSound_ID42.") + c.used) << c.stored;
-        auto* saved = dynamic_cast<cocos2d::CCString*>(model.attributesDictionary()->objectForKey("fileFormat"));
+        auto* saved =
+            dynamic_cast<cocos2d::CCString*>(model.attributesDictionary()->objectForKey("fileFormat"));
         ASSERT_NE(saved, nullptr);
         EXPECT_EQ(saved->getCString(), std::string(c.used));
     }
@@ -180,6 +181,33 @@ TEST_F(SoundModel, DestroyingAModelStopsItsMusicOrItsEffects) {
     EXPECT_TRUE(music()->isBackgroundMusicPlaying());
     track->release();
     EXPECT_FALSE(music()->isBackgroundMusicPlaying());
+}
+
+TEST_F(SoundModel, TheBackgroundPausesEverySoundAndComingBackResumesWhatIsNotMuted) {
+    QNModelSound* track = sound();
+    QNModelSound* effect = sound();
+    for (bool effectsMuted : {false, true}) {
+        for (bool musicMuted : {false, true}) {
+            settings()->setMuteEffects(false);
+            settings()->setMuteBackground(false);
+            track->stop(-1);
+            track->playBackgroundMusic(false);
+            const int id = effect->playEffect(false);
+            qn::pauseAllSound();
+            frames(120);
+            EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PAUSED);
+            EXPECT_TRUE(music()->isBackgroundMusicPlaying());
+            settings()->setMuteEffects(effectsMuted);
+            settings()->setMuteBackground(musicMuted);
+            qn::resumeAllSound();
+            frames(60);
+            const std::string which = std::string("effects muted ") + (effectsMuted ? "yes" : "no") +
+                                      ", music muted " + (musicMuted ? "yes" : "no");
+            EXPECT_EQ(AudioEngine::getState(id) == AudioEngine::AudioState::PAUSED, effectsMuted) << which;
+            EXPECT_EQ(music()->isBackgroundMusicPlaying(), musicMuted) << which;
+            AudioEngine::stopAll();
+        }
+    }
 }
 
 } // namespace

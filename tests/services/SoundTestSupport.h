@@ -50,11 +50,14 @@ protected:
     }
 
     static QNPSettingsController* settings() { return QNPSettingsController::sharedSettings(); }
-    static CocosDenshion::SimpleAudioEngine* music() { return CocosDenshion::SimpleAudioEngine::getInstance(); }
+    static CocosDenshion::SimpleAudioEngine* music() {
+        return CocosDenshion::SimpleAudioEngine::getInstance();
+    }
 
     /// A registered sound model whose file is a WAV tone of `seconds` (no file for 0).
     QNModelSound* sound(double seconds = 1.0) {
-        auto* model = QNModelSound::asSound(QNModelController::sharedModelController()->createModel("QNModelSound"));
+        auto* model =
+            QNModelSound::asSound(QNModelController::sharedModelController()->createModel("QNModelSound"));
         EXPECT_NE(model, nullptr) << "the sound model type is not registered";
         if (!model) return nullptr;
         cocos2d::CCDictionary* dict = cocos2d::CCDictionary::create();
