@@ -110,16 +110,6 @@ void SilentAudioBackend::setVolume(int voice, float volume) {
     if (it != m_voices.end()) it->second.volume = volume;
 }
 
-float SilentAudioBackend::volume(int voice) const {
-    auto it = m_voices.find(voice);
-    return it == m_voices.end() ? -1.0f : it->second.volume;
-}
-
-bool SilentAudioBackend::loops(int voice) const {
-    auto it = m_voices.find(voice);
-    return it != m_voices.end() && it->second.endsAt < 0.0;
-}
-
 void SilentAudioBackend::setLoop(int voice, bool loop) {
     auto it = m_voices.find(voice);
     if (it == m_voices.end()) return;

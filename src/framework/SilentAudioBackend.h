@@ -29,11 +29,6 @@ public:
     double duration(const std::string& path) override;
     void release(const std::string& path, bool stopVoices) override;
 
-    /// The volume of a live voice (-1 for an unknown one), for tests.
-    float volume(int voice) const;
-    /// Whether a live voice loops, for tests.
-    bool loops(int voice) const;
-
 private:
     struct Voice {
         std::string path;

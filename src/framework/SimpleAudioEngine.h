@@ -11,6 +11,7 @@ class SimpleAudioEngine {
 public:
     /// The single instance, created on first use.
     static SimpleAudioEngine* getInstance();
+    /// Closes the shared audio back-end: the track and every effect end.
     static void end();
 
     /// Replaces the background track by `filePath`, once or looping. A file that cannot be read
