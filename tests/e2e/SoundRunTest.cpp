@@ -66,4 +66,23 @@ TEST_F(SoundRun, MutedMusicWaitsForTheMusicButtonWhichSavesTheFlag) {
     EXPECT_NE(store.find("key=\"QNP_muteBackgroundSound\" value=\"false\""), std::string::npos) << store;
 }
 
+TEST_F(SoundRun, AWorldPlaysItsMusicUnderItsHud) {
+    NavProject project;
+    const unsigned start = project.node("QNNodeUIStart", project.screen("QNPScreenLoading"));
+    const unsigned track = project.sound();
+    const unsigned worldScreen = project.world("QNPWorldOne");
+    project.music(worldScreen, track);
+    const unsigned world = project.node("QNNodeScene", worldScreen);
+    project.link(start, "Load", world);
+    project.link(world, "UI", project.node("QNNodeUI", project.screen("QNPScreenHud")));
+    const std::string path = "data/sounds/QNModelSound_ID" + std::to_string(track) + ".wav";
+    m_game.write(path, qntest::toneWav(1.0));
+    auto result = play(project, 300, "290 dump world.json\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string state = dump("world.json");
+    EXPECT_NE(state.find("\"scene\": \"world\""), std::string::npos) << state;
+    // The HUD asks for its world's track, which is already playing: it is not started again.
+    EXPECT_NE(state.find("\"music\": \"" + path + "\", \"musicStarts\": 1"), std::string::npos) << state;
+}
+
 } // namespace
