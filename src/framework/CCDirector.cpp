@@ -1,5 +1,6 @@
 #include "framework/CCDirector.h"
 
+#include "framework/AudioEngine.h"
 #include "framework/CCAccelerometer.h"
 #include "framework/CCActionManager.h"
 #include "framework/CCAutoreleasePool.h"
@@ -142,6 +143,8 @@ CCPoint CCDirector::getVisibleOrigin() const {
 void CCDirector::mainLoop(float dt) {
     if (m_pNextScene) setNextScene();
     ++m_uTotalFrames;
+    // Finish callbacks of sounds that ended run before this frame's updates.
+    experimental::AudioEngine::update();
     if (!m_bAnimationStopped) {
         m_fDeltaTime = dt;
         if (!m_bPaused) m_pScheduler->update(dt);

@@ -8,6 +8,7 @@
 #include "framework/CCMenu.h"
 #include "framework/CCMenuItem.h"
 #include "framework/CCScene.h"
+#include "framework/SimpleAudioEngine.h"
 #include "model/QNModelController.h"
 #include "model/QNPAttributeBoolean.h"
 #include "model/QNPAttributeEnum.h"
@@ -18,6 +19,7 @@
 #include "navigation/QNScreenWidget.h"
 #include "navigation/QNWidgetFactory.h"
 #include "services/QNAdController.h"
+#include "services/QNModelSound.h"
 #include "services/QNPSettingsController.h"
 #include "world/QNPScreenScene.h"
 #include "world/QNScoreRecords.h"
@@ -63,6 +65,7 @@ qn::QNScreenWidget* widgetOf(CCNode* node) {
 QNPScreen::QNPScreen() {
     m_content = CCNode::create();
     m_content->retain();
+    m_soundController = new QNSoundController(this);
 }
 
 QNPScreen::~QNPScreen() {
@@ -71,6 +74,7 @@ QNPScreen::~QNPScreen() {
     m_objects.clear();
     CC_SAFE_RELEASE(m_content);
     CC_SAFE_RELEASE(m_model);
+    CC_SAFE_RELEASE(m_soundController);
 }
 
 QNModelScreen* QNPScreen::modelForKey(const std::string& key) {
@@ -150,6 +154,7 @@ bool QNPScreen::init() {
         // Purchases and game services complete at once on this platform.
         if (action == "kGameServices") item->setTarget(this, menu_selector(QNPScreen::openGameServices));
     }
+    m_soundController->wireButtons();
     return true;
 }
 
@@ -224,23 +229,25 @@ void QNPScreen::removeFromParent() {
 }
 
 void QNPScreen::stopBackgroundMusic() {
-    // The audio engine arrives with the sound subsystem; nothing plays yet.
+    CocosDenshion::SimpleAudioEngine::getInstance()->stopBackgroundMusic();
 }
 
 void QNPScreen::playScreenMusic() {
-    // The sound subsystem starts the screen's (or its world's, or the main menu's) track; the
-    // choice of model is made here so it is ready for it.
-    QNModel* music = m_model ? m_model->music() : nullptr;
+    QNModelScreen* source = m_model;
     // The start screen is built before the data is read: its music comes from the loaded model.
     if (m_model && m_model->key() == "QNPScreenStart")
-        if (QNModelScreen* loaded = modelForKey(m_model->key())) music = loaded->music();
-    if (!music) {
-        if (QNPScreenScene* world = parentWorld())
-            music = world->model() ? world->model()->music() : nullptr;
-        else if (QNModelScreen* menu = modelForKey("QNPScreenMainMenu"))
-            music = menu->music();
+        if (QNModelScreen* loaded = modelForKey(m_model->key())) source = loaded;
+    if (QNModelSound* own = QNModelSound::asSound(source ? source->music() : nullptr)) {
+        own->stop(-1);
+        own->playBackgroundMusic(source->loopMusic());
+        return;
     }
-    (void)music;
+    if (QNPScreenScene* world = parentWorld())
+        source = world->model();
+    else
+        source = modelForKey("QNPScreenMainMenu");
+    if (QNModelSound* music = QNModelSound::asSound(source ? source->music() : nullptr))
+        music->playBackgroundMusic(source->loopMusic());
 }
 
 void QNPScreen::hideAds() {

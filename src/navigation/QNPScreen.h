@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/CCLayer.h"
+#include "services/QNSoundController.h"
 
 class QNModel;
 class QNModelScreen;
@@ -20,7 +21,7 @@ class CCMenuItem;
 class CCScene;
 } // namespace cocos2d
 
-class QNPScreen : public cocos2d::CCLayer {
+class QNPScreen : public cocos2d::CCLayer, public QNSoundControllerHost {
 public:
     /// The tag of the one-button menus in the content node.
     static constexpr int kButtonMenuTag = 100;
@@ -33,7 +34,8 @@ public:
     /// Builds the screen from the screen model keyed `key` (a fresh "Untitled" model with that key
     /// when none exists). The screen retains its model.
     virtual bool loadWithKey(const std::string& key);
-    /// Wires every ordinary button's tap to buttonTapped.
+    /// Wires every ordinary button's tap to buttonTapped, then the sound controller wires the
+    /// sound-control buttons.
     bool init() override;
     /// One frame: stage time, stage changes, widgets, ad reveal.
     void update(float dt) override;
@@ -43,8 +45,11 @@ public:
     void removeFromParent() override;
 
     // ----- Operations, in the order the screen family overrides them -----
-    virtual void stopBackgroundMusic();
-    virtual void playScreenMusic();
+    /// Stops the background track.
+    void stopBackgroundMusic() override;
+    /// Restarts the screen's own "Music"; without one starts its world's music, or else the main
+    /// menu's.
+    void playScreenMusic() override;
     /// Stage time 0 and every widget's clock restarted.
     virtual void restartObjectAnimations();
     virtual void removeAds();
@@ -91,6 +96,7 @@ public:
     /// The key of the screen's model ("" before loading).
     std::string key() const;
     cocos2d::CCNode* contentNode() const { return m_content; }
+    QNSoundController* soundController() const { return m_soundController; }
     /// The widgets in table (creation) order: each model with the node built for it.
     const std::vector<std::pair<QNModel*, cocos2d::CCNode*>>& objectTable() const { return m_objects; }
     /// The node built for `model`, or nullptr.
@@ -98,7 +104,7 @@ public:
     /// The first button whose "Action" is `action`, or nullptr.
     cocos2d::CCMenuItem* buttonWithAction(const std::string& action) const;
     /// Every button whose "Action" is `action`, in table order.
-    std::vector<cocos2d::CCMenuItem*> buttonsWithAction(const std::string& action) const;
+    std::vector<cocos2d::CCMenuItem*> buttonsWithAction(const std::string& action) const override;
     /// Gives every button with `action` the target and selector.
     void setTargetForAction(const std::string& action, cocos2d::CCObject* target,
                             cocos2d::SEL_MenuHandler selector);
@@ -122,6 +128,7 @@ protected:
     QNModelScreen* m_model = nullptr;
     std::vector<std::pair<QNModel*, cocos2d::CCNode*>> m_objects;
     cocos2d::CCNode* m_content = nullptr;
+    QNSoundController* m_soundController = nullptr;
     float m_adRevealDelay = 0.0f;
     bool m_contentHiddenForAd = false;
     int m_stage = 0;

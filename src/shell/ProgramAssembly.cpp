@@ -6,6 +6,7 @@
 #include "navigation/QNSceneBuildHooks.h"
 #include "objects/QNModelPolygon.h"
 #include "objects/QNPGameplayParameters.h"
+#include "services/QNSound.h"
 #include "shell/ProgramClasses.h"
 #include "shell/ProgramWidgets.h"
 #include "world/QNModelLevelSection.h"
@@ -50,6 +51,7 @@ void assembleProgram() {
     installRefreshHooks(*controller);
     installSettingsReadHook();
     registerWidgetClasses();
+    installSound();
 }
 
 } // namespace qn

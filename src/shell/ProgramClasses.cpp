@@ -19,6 +19,7 @@
 #include "presentation/QNModelAtlas.h"
 #include "presentation/QNModelSprite.h"
 #include "presentation/QNModelSpriteContainer.h"
+#include "services/QNModelSound.h"
 #include "world/QNModelLevelSection.h"
 #include "world/QNModelLinker.h"
 #include "world/QNModelScreenScene.h"
@@ -77,7 +78,7 @@ const ProgramClass kProgramClasses[] = {
     {"QNModelLinker", typed<QNModelLinker>},
     {"QNModelScreen", typed<QNModelScreen>},
     {"QNModelScreenScene", typed<QNModelScreenScene>},
-    {"QNModelSound", plain},
+    {"QNModelSound", typed<QNModelSound>},
     {"QNModelSprite", typed<QNModelSprite>},
     {"QNModelSpriteContainer", typed<QNModelSpriteContainer>},
     {"QNModelComponentCharacterGameplaySettings", typed<QNModelComponentCharacterGameplaySettings>},

@@ -18,6 +18,8 @@
 #include "presentation/QNModelAtlas.h"
 #include "services/QNAdController.h"
 #include "services/QNPSettingsController.h"
+#include "services/QNSound.h"
+#include "shell/AudioSnapshotFields.h"
 #include "shell/DesignResolution.h"
 #include "shell/NavigationSnapshotFields.h"
 #include "shell/QNPInputController.h"
@@ -55,6 +57,7 @@ bool QNPAppDelegate::applicationDidFinishLaunching() {
 
     qn::registerNavigationSnapshotFields();
     qn::registerWorldSnapshotFields();
+    qn::registerAudioSnapshotFields();
     QNPScreenUi::setLoadingStep(&runLoadStep);
     // Menus answer the arrow, select and back keys from the first screen on.
     QNPInputController::sharedInputController();
@@ -131,11 +134,11 @@ void QNPAppDelegate::applicationDidEnterBackground() {
     }
     QNPSettingsController::sharedSettings()->save();
     CCDirector::sharedDirector()->stopAnimation();
-    // Background music and effects pause here once the audio engine plays them.
+    qn::pauseAllSound();
 }
 
 void QNPAppDelegate::applicationWillEnterForeground() {
     QNPSettingsController::sharedSettings()->load();
     CCDirector::sharedDirector()->startAnimation();
-    // Effects and music resume here (unless muted) once the audio engine plays them.
+    qn::resumeAllSound();
 }

@@ -16,6 +16,7 @@
 #include "objects/QNPGameplayParameters.h"
 #include "objects/QNPObject.h"
 #include "services/QNPSettingsController.h"
+#include "services/QNSound.h"
 #include "shell/QNPInputController.h"
 #include "world/QNModelLevelSection.h"
 #include "world/QNModelScreenScene.h"
@@ -38,6 +39,8 @@ void QNPScreenScene::resetWorld() {
     QNPObjectButtonSwitch::clearSwitchStates();
     QNPNavigationController* nav = QNPNavigationController::sharedController();
     const std::string worldKey = nav->worldKey();
+    // The world's music (a track already playing goes on).
+    if (m_model) qn::playMusic(m_model->music(), m_model->loopMusic());
     // Coins are collected anew in every run.
     qn::QNScoreRecord& record = qn::scoreRecord(worldKey);
     record.coins.current = 0;

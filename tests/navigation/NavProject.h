@@ -40,9 +40,20 @@ public:
                 kv("closeFrames", std::to_string(stages.closeFrames)) + "</dict>";
         std::string ids;
         for (unsigned child : children) ids += "<string>" + std::to_string(child) + "</string>";
-        m_connections[cls] +=
-            "<dict>" + kv("id", std::to_string(id)) + "<key>children</key><array>" + ids + "</array></dict>";
+        m_screenLinks[id] = {cls, "<key>children</key><array>" + ids + "</array>"};
         return id;
+    }
+    /// A sound model whose file is "data/sounds/QNModelSound_ID<id>.<format>"; returns its id.
+    unsigned sound(const std::string& format = "wav") {
+        const unsigned id = m_nextId++;
+        m_attributes["QNModelSound"] += "<dict>" + kv("className", "QNModelSound") +
+                                        kv("id", std::to_string(id)) + attr("Name", kv("value", "Sound")) +
+                                        kv("fileFormat", format) + "</dict>";
+        return id;
+    }
+    /// Gives the screen `screenId` the "Music" `soundId` (looping, the default).
+    void music(unsigned screenId, unsigned soundId) {
+        m_screenLinks.at(screenId).second += attr("Music", kv("value", std::to_string(soundId)));
     }
     unsigned world(const std::string& key, const std::vector<unsigned>& children = {}) {
         return screen(key, children, Stages(), "QNModelScreenScene");
@@ -81,7 +92,9 @@ public:
                            kv("orientation",
                               portrait ? "QNPScreenOrientationPortrait" : "QNPScreenOrientationLandscape") +
                            "</dict>"));
-        std::map<std::string, std::string> connections = m_connections;
+        std::map<std::string, std::string> connections;
+        for (auto& [id, link] : m_screenLinks)
+            connections[link.first] += "<dict>" + kv("id", std::to_string(id)) + link.second + "</dict>";
         for (auto& [id, body] : m_nodeLinks)
             connections[m_nodeClass.at(id)] += "<dict>" + kv("id", std::to_string(id)) + body + "</dict>";
         for (auto& [cls, body] : m_attributes) dir.write("data/" + cls + ".0.attributes.xml", dataFile(body));
@@ -90,7 +103,9 @@ public:
 
 private:
     unsigned m_nextId = 10;
-    std::map<std::string, std::string> m_attributes, m_connections;
+    std::map<std::string, std::string> m_attributes;
+    // Each screen's class and connections (its children, its music).
+    std::map<unsigned, std::pair<std::string, std::string>> m_screenLinks;
     std::map<unsigned, std::string> m_nodeLinks;
     std::map<unsigned, std::string> m_nodeClass;
 };

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,31 @@
 namespace fs = std::filesystem;
 
 namespace qntest {
+
+std::string toneWav(double seconds, int hertz, int rate) {
+    const std::uint32_t samples = (std::uint32_t)std::lround(seconds * rate);
+    std::string bytes;
+    auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back((char)((value >> (8 * i)) & 0xFF));
+    };
+    bytes += "RIFF";
+    put(36 + samples * 2, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put((std::uint32_t)rate, 4);
+    put((std::uint32_t)rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    bytes += "data";
+    put(samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        const double wave = hertz > 0 ? std::sin(2.0 * M_PI * hertz * i / rate) : 0.0;
+        put((std::uint32_t)(std::int16_t)std::lround(12000.0 * wave) & 0xFFFF, 2);
+    }
+    return bytes;
+}
 
 TempDir::TempDir() {
     std::string pattern = (fs::temp_directory_path() / "qntest-XXXXXX").string();

@@ -23,6 +23,10 @@ private:
     std::string m_path;
 };
 
+/// A mono 16-bit PCM WAV file of `seconds` at `rate` samples a second: a sine tone of `hertz`
+/// (silence for 0). Returns the bytes, to be written with TempDir::write.
+std::string toneWav(double seconds, int hertz = 440, int rate = 22050);
+
 /// Whole contents of a file ("" when it cannot be read).
 std::string readFile(const std::string& path);
 
