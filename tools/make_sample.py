@@ -319,7 +319,7 @@ def main():
                                       p.unit("Crate", crate, 760, 154, "kPhysicsObjectType", "kMovementPhysics", rotation=10)],
               1136, init=True)
     # Every later section opens with a gap, so a runner left alone falls before it meets anything
-    # it could stand behind; a jump clears a gap, a double jump clears the crate that follows.
+    # it could stand behind; a jump clears a gap, a held jump or a double jump clears a crate.
     p.section("Field", world_screen, [sky(), floor(-8, 360), floor(520, 1144),
                                       p.unit("Crate", crate, 800, 94, "kPlatformObjectType", "kMovementLinear"),
                                       p.unit("Ball", ball, 620, 400, "kPhysicsObjectType", "kMovementPhysics"),
