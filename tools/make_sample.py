@@ -57,7 +57,7 @@ class Project:
         return self.add(cls, body, "<key>children</key><array>" + ids + "</array>")
 
     # Step 3: a button model: its Name is its output in the navigation graph, "Action" what a tap does.
-    def button(self, name, action, x, y, sprite=None, key=None, scale=1, back_to=None):
+    def button(self, name, action, x, y, sprite=None, key=None, scale=1, back_to=None, cls="QNModelObjectButton"):
         body = (attr("Name", kv("value", name)) + attr("Action", kv("selectedStringValue", action)) +
                 attr("Position", kv("value", "{%g,%g}" % (x, y))) +
                 attr("Scale", kv("value", "{%g,%g}" % (scale, scale))))
@@ -67,7 +67,7 @@ class Project:
             body += attr("Keyboard Key", kv("value", key))
         # Pictures are references: they are read with the connections, once every model exists.
         links = attr("Image", kv("value", sprite)) if sprite is not None else ""
-        return self.add("QNModelObjectButton", body, links)
+        return self.add(cls, body, links)
 
     # Step 4: an image widget showing a sprite container (a frame animation here).
     def image(self, name, x, y, sprite, scale=1, depth=0):
@@ -161,10 +161,17 @@ def main():
     shutil.rmtree(OUT, ignore_errors=True)
     p = Project()
 
-    # Step 7: general settings: a landscape game called "QN Runner".
+    # Step 7: general settings: a landscape game called "QN Runner", and its keys. A key first
+    # presses the buttons bound to it on the screen shown, and only otherwise becomes the action
+    # of the first binding that names it. Up jumps (the arrow also reaches the world as "move up",
+    # which a runner without vertical speed ignores), so "move up" goes to W; Space presses the
+    # HUD's jump button; the runner has no gun, so no key shoots.
+    special = 0x01000000
     put(os.path.join(OUT, "data", "QNModelGeneralSettings.0.attributes.xml"), data_file([
         "<dict>" + kv("className", "QNModelGeneralSettings") + kv("id", 1) +
         attr("Name", kv("value", "Settings")) + attr("Application Name", kv("value", "QN Runner")) +
+        attr("Move Up Key", kv("value", ord("W"))) + attr("Jump Key", kv("value", special + 0x13)) +
+        attr("Shoot Key", kv("value", 0)) +
         kv("orientation", "QNPScreenOrientationLandscape") + "</dict>"]))
 
     # Step 8: sprites: button faces and four frames of a spinning star, packed into one atlas.
@@ -172,7 +179,7 @@ def main():
     sprites = {}
     for name in ["play", "options", "exit", "back", "fullscreen", "windowed",
                  "star0", "star1", "star2", "star3", "backdrop",
-                 "pause", "resume", "menu", "ground", "crate", "ball", "runner"]:
+                 "pause", "resume", "menu", "ground", "crate", "ball", "runner", "jump"]:
         sprites[name] = p.add("QNModelSprite", attr("Name", kv("value", name)))
     # The atlas lists its sprites; its frames are named after them ("QNModelSprite_ID<id>").
     p.connections["QNModelAtlas"] = ["<dict>" + kv("id", atlas) + "<key>sprites</key><array>" +
@@ -182,7 +189,7 @@ def main():
     script = []
     colours = {"play": "#4c4", "options": "#48c", "exit": "#c44", "back": "#888",
                "fullscreen": "#c84", "windowed": "#8c4", "pause": "#a6c", "resume": "#4c4",
-               "menu": "#48c"}
+               "menu": "#48c", "jump": "#e93"}
     # A white sign on each face says what the button does: play, settings, leave, back, and the
     # two window modes.
     signs = {"play": "polygon 104 20 104 60 140 40",
@@ -193,7 +200,8 @@ def main():
              "windowed": "rect 104 26 32 28; fill %s; rect 109 34 22 15",
              "pause": "rect 102 20 12 40; rect 126 20 12 40",
              "resume": "polygon 104 20 104 60 140 40",
-             "menu": "rect 98 22 44 7; rect 98 37 44 7; rect 98 52 44 7"}
+             "menu": "rect 98 22 44 7; rect 98 37 44 7; rect 98 52 44 7",
+             "jump": "polygon 120 14 146 42 130 42 130 66 110 66 110 42 94 42"}
     for name, colour in colours.items():
         sign = signs[name].replace("%s", colour)
         script.append("canvas 240 80; fill linear 0 0 0 80 #fff %s; stroke #fff 4; "
@@ -251,47 +259,74 @@ def main():
     start_screen = p.screen("QNPScreenStart", [p.loading_bar(568, 80)])
     menu_screen = p.screen("QNPScreenMainMenu", menu_buttons)
     options_screen = p.screen("QNPScreenOptions", option_buttons)
-    hud_screen = p.screen("QNPScreenHud", [p.button("Pause", "kPauseButton", 1076, 590, faces["pause"],
-                                                    key=ord("P"), scale=0.4)])
+    # The HUD: the pause button, and a jump control in the lower right corner that Space presses
+    # too. A control button sends its action while held: the longer the press, the higher the jump.
+    hud_screen = p.screen("QNPScreenHud", [
+        p.button("Pause", "kPauseButton", 1076, 590, faces["pause"], key=ord("P"), scale=0.4),
+        p.button("Jump", "kCharacterJumpButton", 1016, 70, faces["jump"], key=ord(" "), scale=0.6,
+                 cls="QNModelObjectButtonControl")])
     pause_screen = p.screen("QNPScreenPause", [
         p.button("Resume", "kBackButton", 568, 360, faces["resume"], key=ord("R")),
         p.button("Menu", "kBackToButton", 568, 260, faces["menu"], back_to="QNPScreenMainMenu")])
 
-    # Step 11b: the world. It scrolls at 3 to 6 points a frame; its sections are one screen wide.
-    # The first holds the runner on the ground with two crates; the next ones add crates and balls.
+    # Step 11b: the world. It scrolls at 4 to 6 points a frame; its sections are one screen wide.
     forced = p.add("QNModelComponentForcedMovement", attr("Name", kv("value", "Forced Movement")) +
-                   attr("Froce Min", kv("value", "3.000000")) + attr("Force Max", kv("value", "6.000000")) +
-                   attr("Force Increase", kv("value", "0.010000")))
-    # The camera keeps the runner inside the middle half of the window.
+                   attr("Froce Min", kv("value", "4.000000")) + attr("Force Max", kv("value", "6.000000")) +
+                   attr("Force Increase", kv("value", "0.002000")))
+    # The camera keeps the runner inside the middle half of the window and follows it up, down and
+    # ahead; the frame's bottom edge (edge 2) kills, so a runner that drops into a gap dies.
     world_screen = p.screen("QNPWorldRunner", [forced], cls="QNModelScreenScene",
-                            extra=kv("objectFrameRect", "{{0.2500,0.1000},{0.5000,0.8000}}"))
+                            extra=kv("objectFrameRect", "{{0.2500,0.1000},{0.5000,0.8000}}") +
+                            kv("objectFrameEdgeState_2", 2))
     ground = p.obstacle("Ground", p.box(512, 64), p.look("Ground", faces["ground"]))
     crate = p.obstacle("Crate", p.box(60, 60), p.look("Crate", faces["crate"]))
     ball = p.obstacle("Ball", p.circle(29), p.look("Ball", faces["ball"]))
+
+    # The runner's handling, in physics units (metres and seconds; 20 points a metre). Forced
+    # movement pushes it along the direction of travel every frame up to "Max Speed" x, 12 m/s:
+    # 4 points a frame, the world's slowest scroll, so it runs at the frame's left edge with the
+    # whole screen ahead in view. No vertical speed: the up and down keys do not steer it. A jump
+    # lifts it for up to "Jump Timeout" seconds while the key is held; "Jump Counter" 2 allows one
+    # more jump in the air, and landing gives both back.
+    handling = p.add("QNModelComponentCharacterGameplaySettings",
+                     attr("Name", kv("value", "Runner Handling")) +
+                     attr("Max Speed", kv("value", "{12,0}")) + attr("Bounce Force", kv("value", "{0,0}")) +
+                     attr("Jump Force", kv("value", "{0,15}")) + attr("Jump Timeout", kv("value", "0.200000")) +
+                     attr("Jump Counter", kv("value", "2.000000")) + attr("Forced Movement", kv("value", "1")) +
+                     attr("Fixed Rotation", kv("value", "1")))
     runner_asset = p.add("QNModelAssetCharacter", attr("Name", kv("value", "Runner")) +
                          attr("Collision Shape", p.circle(28)) + attr("Game Over Delay", kv("value", "2.000000")),
-                         attr("Default Animation", kv("value", p.look("Runner", faces["runner"]))))
+                         attr("Default Animation", kv("value", p.look("Runner", faces["runner"]))) +
+                         "<key>components</key><array><string>%d</string></array>" % handling)
     runner = p.add("QNModelObjectAssetCharacter", attr("Name", kv("value", "Runner")) +
                    attr("Position", kv("value", "{300,140}")), attr("Asset", kv("value", runner_asset)))
 
     backdrop = p.obstacle("Backdrop", p.box(284, 160), p.look("Backdrop", faces["backdrop"]))
 
-    # Each section lays its own ground and sky: a platform and a decoration that never collides.
-    def floor():
-        return p.unit("Ground", ground, 568, 32, "kPlatformObjectType", "kMovementLinear", sx=2.25)
+    # Each section lays its own ground and sky: platforms and a decoration that never collides.
+    # The ground picture is 512 points wide; a stretch of ground from x0 to x1 is one scaled copy.
+    def floor(x0=-8, x1=1144):
+        return p.unit("Ground", ground, (x0 + x1) / 2, 32, "kPlatformObjectType", "kMovementLinear",
+                      sx=(x1 - x0) / 512)
 
     def sky():
         return p.unit("Sky", backdrop, 568, 320, "kDecorationObjectType", "kMovementLinear", sx=4, sy=4,
                       collide=False, depth=-10)
 
+    # The first section is solid ground: the runner starts on it with two crates to push or jump.
     p.section("Start", world_screen, [runner, sky(), floor(),
                                       p.unit("Crate", crate, 700, 94, "kPhysicsObjectType", "kMovementPhysics"),
                                       p.unit("Crate", crate, 760, 154, "kPhysicsObjectType", "kMovementPhysics", rotation=10)],
               1136, init=True)
-    p.section("Field", world_screen, [sky(), floor(),
-                                      p.unit("Crate", crate, 300, 94, "kPlatformObjectType", "kMovementLinear"),
+    # Every later section opens with a gap, so a runner left alone falls before it meets anything
+    # it could stand behind; a jump clears a gap, a held jump or a double jump clears a crate.
+    p.section("Field", world_screen, [sky(), floor(-8, 360), floor(520, 1144),
+                                      p.unit("Crate", crate, 800, 94, "kPlatformObjectType", "kMovementLinear"),
                                       p.unit("Ball", ball, 620, 400, "kPhysicsObjectType", "kMovementPhysics"),
-                                      p.unit("Crate", crate, 900, 300, "kPhysicsObjectType", "kMovementPhysics", rotation=30)],
+                                      p.unit("Crate", crate, 1000, 300, "kPhysicsObjectType", "kMovementPhysics", rotation=30)],
+              1136)
+    p.section("Gaps", world_screen, [sky(), floor(-8, 260), floor(400, 700), floor(860, 1144),
+                                     p.unit("Crate", crate, 550, 94, "kPhysicsObjectType", "kMovementPhysics")],
               1136)
 
     # Step 12: the navigation graph: start -> menu; menu -> options, menu -> world; the world's HUD
