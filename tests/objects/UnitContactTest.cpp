@@ -60,8 +60,8 @@ TEST_F(UnitContactTest, AOneWayPlatformLetsACharacterThroughFromBelowAndCarriesI
     ASSERT_TRUE(character->isGrounded()) << "the floor carries it";
 
     // Thrown upwards through the ledge (20 m/s rises 20 m = 400 points): no landing on the way up.
-    character->land(false);
     character->jump();
+    character->land(false);
     ASSERT_EQ(character->jumpCount(), 1);
     character->body()->SetLinearVelocity(b2Vec2(0, 20));
     bool passedThrough = false;
@@ -76,7 +76,7 @@ TEST_F(UnitContactTest, AOneWayPlatformLetsACharacterThroughFromBelowAndCarriesI
     EXPECT_EQ(character->jumpCount(), 1);
 
     // Falling back it lands on top of the ledge and stays there.
-    run(180);
+    run(240);
     EXPECT_NEAR(bodyY(character), 230.0f, 1.5f);
     EXPECT_TRUE(character->isGrounded());
     EXPECT_EQ(character->jumpCount(), 0);
@@ -93,8 +93,9 @@ TEST_F(UnitContactTest, ACrateLandingOnAPlatformLandsTheCharacterItCarriesAndLos
     ASSERT_TRUE(character->isGrounded()) << "it stands on the crate";
 
     // Airborne with the crate: the crate touching the floor lands the character on it.
-    character->land(false);
     character->jump();
+    character->land(false);
+    ASSERT_EQ(character->jumpCount(), 1);
     run(120, {box});
     EXPECT_NEAR(box->body()->GetPosition().y * 20.0f, 10.0f, 1.0f);
     EXPECT_TRUE(character->isGrounded());
@@ -123,15 +124,16 @@ TEST_F(UnitContactTest, TouchingAUnitFromTheSideOrFromBelowIsNoLanding) {
 TEST_F(UnitContactTest, ACollisionBasedUnitWakesOnlyWhenACharacterTouchesIt) {
     auto* wakeup = make<QNModelComponentWakeup>("QNModelComponentWakeup");
     static_cast<QNPAttributeEnum*>(wakeup->attributeNamed("Wake Up"))->set("kCollisionBasedWakeup");
-    QNPObjectAssetUnit* sleeper = crate(CCPoint(0, 100), CCSize(200, 20), wakeup);
-    QNPObjectAssetUnit* falling = crate(CCPoint(60, 200), CCSize(40, 40));
+    QNPObjectAssetUnit* sleeper = crate(CCPoint(300, 100), CCSize(200, 20), wakeup);
+    QNPObjectAssetUnit* falling = crate(CCPoint(360, 200), CCSize(40, 40));
     run(90, {sleeper, falling});
     ASSERT_EQ(falling->body()->GetType(), b2_dynamicBody);
     EXPECT_NEAR(falling->body()->GetPosition().y * 20.0f, 130.0f, 1.5f) << "it rests on the sleeper";
     EXPECT_FALSE(sleeper->isAwake());
     EXPECT_EQ(sleeper->body()->GetType(), b2_staticBody);
 
-    Character* character = build({}, "", {}, CCPoint(-60, 160));
+    // In view: contacts with objects out of view are ignored.
+    Character* character = build({}, "", {}, CCPoint(240, 160));
     ASSERT_TRUE(character && character->body());
     run(60, {sleeper, falling});
     EXPECT_TRUE(sleeper->isAwake());

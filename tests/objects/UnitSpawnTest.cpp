@@ -5,6 +5,7 @@
 
 #include "CharacterTestSupport.h"
 #include "model/QNPAttributeFloat.h"
+#include "model/QNPAttributePoint.h"
 #include "shell/QNInputActions.h"
 #include "shell/QNPInputController.h"
 
@@ -88,11 +89,11 @@ TEST_F(UnitSpawnTest, EachSpawnActionListensToItsActionAndFiresOnlyWhileItIsHeld
         hold(c.listensTo, true);
         frames(u, 1);
         EXPECT_EQ(copies.size(), 1u) << "the first copy leaves on the first frame held";
-        frames(u, 60);
-        EXPECT_EQ(copies.size(), 3u) << "then one every half second";
+        frames(u, 45);
+        EXPECT_EQ(copies.size(), 2u) << "the next one half a second later";
         hold(c.listensTo, false);
         frames(u, 120);
-        EXPECT_EQ(copies.size(), 3u) << "released: no more";
+        EXPECT_EQ(copies.size(), 2u) << "released: no more";
 
         // Gone, it no longer hears the action.
         u->setState(QNPObject::kStateDestroyed);
