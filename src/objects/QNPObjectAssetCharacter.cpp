@@ -179,6 +179,8 @@ void QNPObjectAssetCharacter::createGun() {
     m_gun = QNPObjectAssetUnit::create(m_bulletModel);
     if (!m_gun) return;
     m_gun->retain();
+    // The character fires it (setShooting); it never listens to the input controller itself.
+    m_gun->setDrivenByOwner();
     m_gun->setSpawning(true);
     // Its body is made where the world makes bodies (the game layer), then it rides along as our
     // child. It stays a unit: the gun is never counted or driven as a character.

@@ -7,9 +7,12 @@
 #include "model/QNPAttributePoint.h"
 #include "objects/QNModelPolygon.h"
 #include "objects/QNModelUnit.h"
+#include "objects/QNObjectEnvironment.h"
 #include "objects/QNPObjectFactory.h"
 #include "presentation/QNModelAnimation.h"
 #include "presentation/QNPAnimationObject.h"
+#include "shell/QNInputActions.h"
+#include "shell/QNPInputController.h"
 
 using namespace cocos2d;
 
@@ -96,6 +99,7 @@ QNPObjectAssetUnit::QNPObjectAssetUnit(QNModelObjectAssetUnit* model)
 }
 
 QNPObjectAssetUnit::~QNPObjectAssetUnit() {
+    stopListening();
     stopSound(m_wakeUpSoundId);
     if (m_defeatedNode) m_defeatedNode->setEndCallback(nullptr, nullptr);
     CC_SAFE_RELEASE(m_idleNode);
@@ -234,6 +238,31 @@ void QNPObjectAssetUnit::applyModifications() {
     }
 }
 
+void QNPObjectAssetUnit::setDrivenByOwner() {
+    m_drivenByOwner = true;
+    if (m_listeningController) m_listeningController->removeActionListener(this);
+    CC_SAFE_RELEASE_NULL(m_listeningController);
+}
+
+void QNPObjectAssetUnit::listenTo(int action) {
+    stopListening();
+    m_spawnInputAction = action;
+    if (m_drivenByOwner) return;
+    QNPInputController* controller = QNObjectEnvironment::current()->inputController();
+    if (!controller) return;
+    // Retained: the unit may outlive its world's controller, and unregisters from it when it goes.
+    m_listeningController = controller;
+    m_listeningController->retain();
+    m_listeningController->addActionListener(action, this);
+}
+
+void QNPObjectAssetUnit::stopListening() {
+    m_spawnInputAction = qn::kActionNone;
+    if (!m_listeningController) return;
+    m_listeningController->removeActionListener(this);
+    CC_SAFE_RELEASE_NULL(m_listeningController);
+}
+
 void QNPObjectAssetUnit::setSpawnActive(bool active) {
     m_spawnActive = active;
     if (m_resetOnPress) m_spawnTimer = 0.0f;
@@ -255,12 +284,14 @@ void QNPObjectAssetUnit::setSpawning(bool spawning) {
         m_spawnActive = true;
     } else if (action == "kShootingSpawning") {
         m_resetOnPress = true;
-        m_spawnInputAction = kActionShoot;
+        listenTo(qn::kActionShoot);
     } else if (action == "kNonResetShootingSpawning") {
         m_resetOnPress = false;
-        m_spawnInputAction = kActionShoot;
+        listenTo(qn::kActionShoot);
     } else if (action == "kJumpingSpawning") {
-        m_spawnInputAction = kActionJump;
+        listenTo(qn::kActionJump);
+    } else {
+        CCLog("[QNPObjectAssetUnit] - unknown spawn action \"%s\"; the spawner stays off", action.c_str());
     }
 }
 
@@ -293,6 +324,9 @@ void QNPObjectAssetUnit::setVisible(bool visible) {
 }
 
 void QNPObjectAssetUnit::setState(int state) {
+    // Dying once is enough: a unit reached twice (kill-all over a parent and its child) neither
+    // replays its death nor comes back from destroyed.
+    if (state == kStateDying && (m_state == kStateDying || m_state == kStateDestroyed)) return;
     QNPObjectAsset::setState(state);
     if (state == kStateDying) {
         if (m_idleNode && m_idleNode->getParent() == this) removeChild(m_idleNode, false);
@@ -304,7 +338,7 @@ void QNPObjectAssetUnit::setState(int state) {
         }
         if (!m_defeatedNode->getParent()) addChild(m_defeatedNode, m_defeatedNode->getZOrder());
     } else if (state == kStateDestroyed) {
-        if (m_spawning) stopListening();
+        stopListening();
         if (m_defeatedNode && m_defeatedNode->getParent() == this) removeChild(m_defeatedNode, false);
         stopSound(m_wakeUpSoundId);
         m_wakeUpSoundId = -1;
@@ -326,53 +360,13 @@ void QNPObjectAssetUnit::spawn() {
     if (m_spawnTimer > 0.0f) return;
     SpawnHandler& handler = spawnHandler();
     if (!handler) return; // no running world takes copies
-    m_spawnTimer = m_unitModel->spawnInterval();
+    // A rate of 0, a negative draw or a value that is not a number would spawn on every update.
+    const float interval = m_unitModel->spawnInterval();
+    m_spawnTimer = std::isfinite(interval) ? std::max(kMinSpawnInterval, interval) : kMinSpawnInterval;
     auto* copy = dynamic_cast<QNPObjectAsset*>(createObject(m_unitModel));
     if (!copy) return;
     copy->setKind(copy->kind() | kKindSpawned);
     copy->setSpawning(false);
     copy->setZOrder(m_attached ? getZOrder() : m_unitModel->depth());
     if (handler(this, copy)) copy->wakeUp();
-}
-
-void QNPObjectAssetUnit::beginContact(QNPObject* other, b2Contact* contact, bool isCharacterSide) {
-    if (!other || !isVisible() || !other->isVisible()) return;
-    if (other->state() == kStateDying || other->state() == kStateDestroyed) return;
-    QNPObjectAsset::beginContact(other, contact, isCharacterSide);
-    // Damage between units and characters comes with the health component.
-    if ((other->kind() & kKindCharacter) && m_body && m_body->GetType() == b2_staticBody &&
-        m_wakeUpMode == 2) {
-        wakeUp();
-    }
-    if (!m_solid) return;
-    if (isCharacterSide && contact && m_body && other->body() && other->model()) {
-        QNModelPolygon* shape = m_unitModel->collisionShape();
-        auto* otherModel = dynamic_cast<QNModelObjectAsset*>(other->model());
-        if (shape && otherModel && otherModel->collisionShape()) {
-            const CCPoint v = shape->oneWayCollisionVector();
-            if (oneWayPassesThrough(b2Vec2(v.x, v.y), contact, m_body, other->body())) {
-                m_passedThrough = false;
-                m_passThrough.push_back(other->model()->id());
-            }
-        }
-    }
-    // Landing of characters on moving units comes with the character's ground handling.
-}
-
-void QNPObjectAssetUnit::endContact(QNPObject* other, b2Contact* contact) {
-    m_passedThrough = true;
-    if (contact) contact->SetEnabled(true);
-    if (other && other->model()) {
-        auto it = std::find(m_passThrough.begin(), m_passThrough.end(), other->model()->id());
-        if (it != m_passThrough.end()) m_passThrough.erase(it);
-    }
-}
-
-void QNPObjectAssetUnit::preSolve(QNPObject* other, b2Contact* contact, const b2Manifold*) {
-    if (!other || !contact) return;
-    if (other->model() &&
-        std::find(m_passThrough.begin(), m_passThrough.end(), other->model()->id()) != m_passThrough.end()) {
-        contact->SetEnabled(false);
-    }
-    if ((m_attached || m_moving) && other == getParent()) contact->SetEnabled(false);
 }
