@@ -306,3 +306,17 @@ TEST_F(PowerupWorld, AnOnCharacterPowerupFollowsItsTargetUntilTheTargetGoes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PowerupWorld, CheckpointRequestsReachTheWorld) {
+    QNPObjectAssetPowerup* next = place(asset("kPowerupNextCheckpoint", 5.0f));
+    collect(next);
+    runFrames(2);
+    EXPECT_EQ(count("[QNPScreenScene] - next checkpoint"), 1) << "handled once, in the update";
+    QNPObjectAssetPowerup* restart = place(asset("kPowerupRestartCheckpoint", 5.0f));
+    collect(restart);
+    EXPECT_TRUE(world->isRestartPending()) << "the world restarts at its checkpoint next frame";
+}
+
+} // namespace
