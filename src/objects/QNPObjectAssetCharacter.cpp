@@ -111,6 +111,19 @@ void QNPObjectAssetCharacter::setBodyVelocity(const b2Vec2& v) {
     if (m_body && finite(v)) m_body->SetLinearVelocity(v);
 }
 
+void QNPObjectAssetCharacter::setInvincible(bool invincible) {
+    m_invincible = invincible;
+    if (!invincible) m_invincibleSources.clear();
+}
+
+void QNPObjectAssetCharacter::addInvincibility(const void* source) {
+    if (source) m_invincibleSources.insert(source);
+}
+
+void QNPObjectAssetCharacter::removeInvincibility(const void* source) {
+    m_invincibleSources.erase(source);
+}
+
 void QNPObjectAssetCharacter::setLeanStrength(float strength) {
     if (finite(strength)) m_leanStrength = std::max(0.0f, std::min(1.0f, strength));
 }
@@ -258,7 +271,7 @@ void QNPObjectAssetCharacter::preSolve(QNPObject* other, b2Contact* contact, con
 // ----- States and looks ---------------------------------------------------------------------------
 
 void QNPObjectAssetCharacter::setState(int state) {
-    if (state == kStateDying && m_invincible) return;
+    if (state == kStateDying && isInvincible()) return;
     if (m_state == kStateDestroyed) return;
     if (m_state == kStateDying && state != kStateDestroyed) return;
     retain(); // leaving the input controller may drop a reference

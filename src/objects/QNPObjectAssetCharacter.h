@@ -101,8 +101,14 @@ public:
     /// Landing (true) or losing the ground (false).
     void land(bool grounded);
 
-    void setInvincible(bool invincible) { m_invincible = invincible; }
-    bool isInvincible() const { return m_invincible; }
+    /// true makes the character invincible until setInvincible(false), which also takes away
+    /// every source's hold.
+    void setInvincible(bool invincible);
+    /// Invincibility held by `source` (a powerup, never dereferenced): the character stays
+    /// invincible while any source holds it, so one powerup ending keeps another's protection.
+    void addInvincibility(const void* source);
+    void removeInvincibility(const void* source);
+    bool isInvincible() const { return m_invincible || !m_invincibleSources.empty(); }
     /// How much of the lean forces applies (an accelerometer sets 0..1).
     void setLeanStrength(float strength);
     float leanStrength() const { return m_leanStrength; }
@@ -167,6 +173,7 @@ private:
     float m_tilt = 0.0f;
     bool m_fall = false;
     bool m_invincible = false;
+    std::set<const void*> m_invincibleSources;
     // Found by last frame's ground ray; cleared by its destroyed listener when it goes first.
     QNPObjectAsset* m_ground = nullptr;
     // The gun: its models are this character's own (unregistered) and outlive it in the bullets.

@@ -11,6 +11,7 @@
 #include "objects/QNObjectEnvironment.h"
 #include "objects/QNPObject.h"
 #include "objects/QNPObjectAssetCharacter.h"
+#include "objects/QNPObjectAssetPowerup.h"
 #include "objects/QNPObjectAssetUnit.h"
 
 using namespace cocos2d;
@@ -85,10 +86,7 @@ QNPObject* createPowerup(QNModelObjectAssetPowerup* model) {
         const int r = std::rand() % 100;
         if (r > chance) return nullptr;
     }
-    // The powerup runtime comes with the powerup effects; until then a plain asset object.
-    QNPObjectAsset* object = QNPObjectAsset::create(model);
-    object->setKind(QNPObject::kKindPowerup);
-    return object;
+    return QNPObjectAssetPowerup::create(model);
 }
 
 /// Assets whose own runtime is still to come: a plain asset object of their kind.

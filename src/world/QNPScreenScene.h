@@ -5,10 +5,11 @@
 // overlay (HUD, pause menu, game-over screen) and turns pause, back and game-over conditions into
 // navigation steps.
 //
-// The class is implemented in three files, one concern each: QNPScreenScene.cpp (set-up, teardown,
+// The class is implemented in four files, one concern each: QNPScreenScene.cpp (set-up, teardown,
 // the frame and the fixed step, keys, the object environment), QNWorldOverlay.cpp (pause,
-// overlays and jumps to other screens and worlds) and QNWorldRestart.cpp (restart, game over,
-// lives, checkpoints and score records). Streaming is its QNSectionStreamer's, flash and shake
+// overlays and jumps to other screens and worlds), QNWorldRestart.cpp (restart, game over,
+// lives, checkpoints and score records) and QNWorldPowerups.cpp (dropping powerups and what
+// powerups ask of the world). Streaming is its QNSectionStreamer's, flash and shake
 // its QNScreenEffects'.
 //
 // Ownership: the world owns its b2World, its contact listener and debug-draw object, its input
@@ -23,6 +24,7 @@
 #include "framework/CCGeometry.h"
 #include "navigation/QNPScreen.h"
 #include "objects/QNObjectEnvironment.h"
+#include "objects/QNPowerupEnvironment.h"
 
 class b2World;
 class b2Draw;
@@ -40,7 +42,7 @@ namespace cocos2d {
 class CCArray;
 } // namespace cocos2d
 
-class QNPScreenScene : public QNPScreen, public QNObjectEnvironment {
+class QNPScreenScene : public QNPScreen, public QNObjectEnvironment, public QNPowerupEnvironment {
 public:
     /// The overlay's z-order.
     static constexpr int kOverlayZOrder = 10000;
@@ -61,6 +63,9 @@ public:
     void moveHighlight(int direction) override;
     void pressHighlightedButton() override;
     bool shouldShowBanner() override;
+    /// Drops a copy of `powerupAsset` at the characters, collected at once by the first one, just
+    /// above (or below) it. Its rewards count when it activates, once.
+    void usePowerup(QNModel* powerupAsset, bool above) override;
     void performButtonAction(QNModel* buttonModel) override;
     /// The world model keyed `key` (created when missing).
     QNModelScreen* modelForKey(const std::string& key) override;
@@ -88,11 +93,11 @@ public:
     void refreshOverlay();
     void showHud();
     void popOverlay();
-    void setMagnet(bool active) { m_magnet = active; }
-    void requestRestart() { m_restartPending = true; }
-    void killAllEnemies();
+    void setMagnet(bool active) override { m_magnet = active; }
+    void requestRestart() override { m_restartPending = true; }
+    void killAllEnemies() override;
     /// Leaves for the "End" world; deferred like jumpTo.
-    void endRun();
+    void endRun() override;
 
     bool isPaused() const { return m_paused; }
     bool isGameOver() const { return m_gameOver; }
@@ -126,8 +131,8 @@ public:
     void discardWorldProgress(bool showHud);
     /// Records the checkpoint of the current world (the character's position and its section) and
     /// snapshots the scores.
-    void saveCheckpoint(const cocos2d::CCPoint& characterPosition, int sectionId);
-    void activateNextCheckpoint();
+    void saveCheckpoint(const cocos2d::CCPoint& characterPosition, int sectionId) override;
+    void activateNextCheckpoint() override;
     void ensureCharacter(int sectionId);
 
     // ----- The object environment -----
@@ -139,6 +144,12 @@ public:
     void releaseAction(int actionId) override;
     void flashCamera(float seconds) override;
     void shakeCamera(float seconds) override;
+
+    // ----- What powerups ask of the world (QNWorldPowerups.cpp) -----
+    std::vector<QNPObject*> playerCharacters() const override;
+    QNPObject* activePowerupOfType(int type, QNPObject* except) override;
+    void addRewards(int coins, int points) override;
+    void gravityChanged() override;
 
     // ----- State, for the snapshot and tests -----
     float speedDecay() const { return m_speedDecay; }
