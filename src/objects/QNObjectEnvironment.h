@@ -6,6 +6,7 @@
 
 #include "framework/CCGeometry.h"
 
+class QNPInputController;
 class QNPObject;
 
 class QNObjectEnvironment {
@@ -31,6 +32,10 @@ public:
     virtual void flashCamera(float seconds) { (void)seconds; }
     /// Shakes the world's view for `seconds`.
     virtual void shakeCamera(float seconds) { (void)seconds; }
+
+    /// The world's input controller, which event-driven components subscribe with; nullptr
+    /// without a world (they then subscribe nothing).
+    virtual QNPInputController* inputController() const { return nullptr; }
 
     /// The installed environment, or the default one (never nullptr).
     static QNObjectEnvironment* current();

@@ -5,6 +5,7 @@
 
 #include "model/QNPAttributeFloat.h"
 #include "model/QNPAttributePoint.h"
+#include "objects/QNDamage.h"
 #include "objects/QNModelPolygon.h"
 #include "objects/QNModelUnit.h"
 #include "objects/QNPObjectFactory.h"
@@ -339,7 +340,8 @@ void QNPObjectAssetUnit::beginContact(QNPObject* other, b2Contact* contact, bool
     if (!other || !isVisible() || !other->isVisible()) return;
     if (other->state() == kStateDying || other->state() == kStateDestroyed) return;
     QNPObjectAsset::beginContact(other, contact, isCharacterSide);
-    // Damage between units and characters comes with the health component.
+    auto* asset = dynamic_cast<QNPObjectAsset*>(other);
+    if (m_destroyType != 0 || (asset && asset->destroyType() != 0)) qn::applyDamage(this, other);
     if ((other->kind() & kKindCharacter) && m_body && m_body->GetType() == b2_staticBody &&
         m_wakeUpMode == 2) {
         wakeUp();

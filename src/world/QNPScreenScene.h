@@ -98,7 +98,7 @@ public:
     bool isGameOver() const { return m_gameOver; }
     bool isMagnetActive() const { return m_magnet; }
     bool isRestartPending() const { return m_restartPending; }
-    QNPInputController* inputController() const { return m_input; }
+    QNPInputController* inputController() const override { return m_input; }
     QNPGameFieldCamera* gameLayer() const { return m_gameLayer; }
     b2World* physicsWorld() const { return m_world.get(); }
     QNPScreenUi* overlayLayer() const { return m_overlay; }
