@@ -47,7 +47,10 @@ bool canHit(int sourceType, const QNPObject* target) {
 
 void applyDamage(QNPObject* source, QNPObject* target) {
     if (!source || !target || source == target) return;
-    if (source->isSpawning() || target->isSpawning() || source->state() == QNPObject::kStateDying) return;
+    // A destroyed source is as harmless as a dying one: it only waits to be removed.
+    if (source->isSpawning() || target->isSpawning() || source->state() == QNPObject::kStateDying ||
+        source->state() == QNPObject::kStateDestroyed)
+        return;
     auto* attacker = dynamic_cast<QNPObjectAsset*>(source);
     QNModelObjectAsset* objectModel = attacker ? attacker->assetObjectModel() : nullptr;
     QNModelAsset* asset = objectModel ? objectModel->asset() : nullptr;

@@ -27,7 +27,7 @@ enum DestroyType : int {
 constexpr int kInvincibleDamage = 99;
 
 /// `source` damages `target` by the rules above. Nothing for nullptr, spawning objects or a dying
-/// source.
+/// or destroyed source.
 void applyDamage(QNPObject* source, QNPObject* target);
 
 /// Whether a source of destroy type `sourceType` may hit `target`.
