@@ -5,6 +5,7 @@
 
 #include "model/QNModelController.h"
 #include "model/QNPAttributeFloat.h"
+#include "model/QNPAttributeReference.h"
 
 namespace {
 
@@ -38,7 +39,24 @@ bool QNModelComponentHealth::initWithDictionary(cocos2d::CCDictionary* dict) {
 }
 
 float QNModelComponentHealth::deathDelay() const {
-    return m_deathDelay->value();
+    const float value = m_deathDelay->value();
+    return std::isfinite(value) && value > 0.0f ? value : 0.0f;
+}
+
+QNModel* QNModelComponentHealth::takingDamageAnimation() const {
+    auto* attribute = dynamic_cast<QNPAttributeAnimation*>(attributeNamed("Taking Damage Anim."));
+    return attribute ? attribute->target() : nullptr;
+}
+
+QNModel* QNModelComponentHealth::takingDamageSound() const {
+    auto* attribute = dynamic_cast<QNPAttributeSound*>(attributeNamed("Taking Damage Sound"));
+    return attribute ? attribute->target() : nullptr;
+}
+
+void QNModelComponentHealth::setValues(float health, float lives, float deathDelay) {
+    m_health->set(health, true);
+    m_lives->set(lives, true);
+    m_deathDelay->set(deathDelay, true);
 }
 
 int QNModelComponentHealth::health() const {

@@ -17,12 +17,19 @@ public:
     /// Reads the attributes, then refills the lives from "Lives".
     bool initWithDictionary(cocos2d::CCDictionary* dict) override;
 
-    /// "Death Delay", seconds.
+    /// "Death Delay", seconds; 0 for a value that is not a finite number or is negative (so a
+    /// countdown always ends).
     float deathDelay() const;
     /// "Health" as a whole number.
     int health() const;
     /// "Lives" as a whole number (1 for a value that is not a number).
     int lives() const;
+
+    /// The "Taking Damage Anim." and "Taking Damage Sound" models, or nullptr.
+    QNModel* takingDamageAnimation() const;
+    QNModel* takingDamageSound() const;
+    /// Sets "Health", "Lives" and "Death Delay" (data files do this through the attributes).
+    void setValues(float health, float lives, float deathDelay);
 
     /// The running count of lives left.
     int remainingLives() const { return m_remainingLives; }

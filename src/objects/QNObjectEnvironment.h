@@ -32,8 +32,8 @@ public:
     virtual void flashCamera(float seconds) { (void)seconds; }
     /// Shakes the world's view for `seconds`.
     virtual void shakeCamera(float seconds) { (void)seconds; }
-    /// The running world's input controller, which spawning units listen to; nullptr without a
-    /// world.
+    /// The running world's input controller, which spawning units listen to and event-driven
+    /// components subscribe with; nullptr without a world (they then register nothing).
     virtual QNPInputController* inputController() const { return nullptr; }
 
     /// The installed environment, or the default one (never nullptr).

@@ -6,6 +6,7 @@
 #include "model/QNPAttributeEnum.h"
 #include "model/QNPAttributeFloat.h"
 #include "model/QNPAttributePoint.h"
+#include "objects/QNDamage.h"
 #include "objects/QNModelCharacter.h"
 #include "objects/QNModelUnit.h"
 #include "objects/QNObjectEnvironment.h"
@@ -252,8 +253,9 @@ void QNPObjectAssetCharacter::setEnabled(bool enabled) {
 
 void QNPObjectAssetCharacter::beginContact(QNPObject* other, b2Contact* contact, bool isCharacterSide) {
     QNPObjectAsset::beginContact(other, contact, isCharacterSide);
-    // Damage between the character and what it touches is applied by the damage components, which
-    // are not part of the player yet; a dying or destroyed character deals none.
+    if (m_state == kStateDying || m_state == kStateDestroyed) return;
+    auto* asset = dynamic_cast<QNPObjectAsset*>(other);
+    if (m_destroyType != 0 || (asset && asset->destroyType() != 0)) qn::applyDamage(this, other);
 }
 
 void QNPObjectAssetCharacter::preSolve(QNPObject* other, b2Contact* contact, const b2Manifold*) {

@@ -304,8 +304,9 @@ void QNPObjectAssetCharacter::update(float dt) {
     }
     if (m_fall && m_body && !m_body->GetWorld()->IsLocked()) startFall();
     if (m_killed) {
-        m_killed = false;
+        // A kill that comes while the character is invincible waits until dying is accepted.
         setState(kStateDying);
+        if (m_state == kStateDying || m_state == kStateDestroyed) m_killed = false;
     }
     if (!(m_lastBounce == m_parameters->bounceForce)) {
         m_lastBounce = m_parameters->bounceForce;

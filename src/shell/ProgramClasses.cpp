@@ -10,6 +10,7 @@
 #include "navigation/QNModelScreen.h"
 #include "navigation/QNNode.h"
 #include "objects/QNModelCharacter.h"
+#include "objects/QNModelComponentDamage.h"
 #include "objects/QNModelComponentHealth.h"
 #include "objects/QNModelObjectGroup.h"
 #include "objects/QNModelObjectInstance.h"
@@ -83,7 +84,7 @@ const ProgramClass kProgramClasses[] = {
     {"QNModelSpriteContainer", typed<QNModelSpriteContainer>},
     {"QNModelComponentCharacterGameplaySettings", typed<QNModelComponentCharacterGameplaySettings>},
     {"QNModelComponentCharacterIcon", typed<QNModelComponentCharacterIcon>},
-    {"QNModelComponentDamage", component},
+    {"QNModelComponentDamage", typed<QNModelComponentDamage>},
     {"QNModelComponentHealth", typed<QNModelComponentHealth>},
     {"QNModelComponentIsoJump", component},
     {"QNModelComponentMotor", component},

@@ -140,6 +140,7 @@ QNPScreenScene::~QNPScreenScene() {
     // the world's characters, joints and subscribers now.
     if (m_input) m_input->detachAll();
     CC_SAFE_RELEASE_NULL(m_input);
+    CC_SAFE_RELEASE_NULL(m_livesHealth);
 }
 
 QNModelScreen* QNPScreenScene::modelForKey(const std::string& key) {
@@ -555,7 +556,18 @@ void QNPScreenScene::onKeyUp(int keyCode) {
 // ----- The object environment ----------------------------------------------------------------------
 
 void QNPScreenScene::characterCreated(QNPObject* character) {
-    if (m_input) m_input->addCharacter(character);
+    if (!m_input) return;
+    m_input->addCharacter(character);
+    if (QNModel* health = m_input->firstCharacterHealth()) {
+        health->retain();
+        CC_SAFE_RELEASE(m_livesHealth);
+        m_livesHealth = health;
+    }
+}
+
+QNModel* QNPScreenScene::livesHealth() const {
+    if (QNModel* health = m_input ? m_input->firstCharacterHealth() : nullptr) return health;
+    return m_livesHealth;
 }
 
 bool QNPScreenScene::hasLivingCharacter() const {

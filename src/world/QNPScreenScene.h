@@ -104,6 +104,10 @@ public:
     bool isMagnetActive() const { return m_magnet; }
     bool isRestartPending() const { return m_restartPending; }
     QNPInputController* inputController() const override { return m_input; }
+    /// The health model whose lives this world counts: the first character's, else that of the
+    /// last character made (a dead character has left the input controller by the time its life
+    /// is spent); nullptr when no character had one.
+    QNModel* livesHealth() const;
     QNPGameFieldCamera* gameLayer() const { return m_gameLayer; }
     b2World* physicsWorld() const { return m_world.get(); }
     QNPScreenUi* overlayLayer() const { return m_overlay; }
@@ -199,7 +203,7 @@ private:
     void restartButtonTapped(cocos2d::CCObject* sender);
     void removeObjectsOfLastRun();
     void placeStartSection();
-    /// Spends one of the first character's lives; true when another remains and the world restarts
+    /// Spends one of the lives of livesHealth(); true when another remains and the world restarts
     /// at its checkpoint instead of ending the game.
     bool spendLife();
 
@@ -226,6 +230,7 @@ private:
     std::set<std::string> m_runningOverlayKeys;
     long m_physicsSteps = 0;
     bool m_environmentInstalled = false;
+    QNModel* m_livesHealth = nullptr; // retained
     // Set while the physics step and the fixed step run: jumps requested then wait.
     int m_stepDepth = 0;
     bool m_hasPendingJump = false;

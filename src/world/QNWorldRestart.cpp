@@ -145,7 +145,7 @@ void QNPScreenScene::ensureCharacter(int sectionId) {
 }
 
 bool QNPScreenScene::spendLife() {
-    auto* health = dynamic_cast<QNModelComponentHealth*>(m_input->firstCharacterHealth());
+    auto* health = dynamic_cast<QNModelComponentHealth*>(livesHealth());
     if (!health) return false;
     const int lives = health->remainingLives();
     if (lives < 1) {

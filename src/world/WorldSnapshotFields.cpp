@@ -23,12 +23,12 @@ QNPScreenScene* runningWorld() {
     return QNPNavigationController::sharedController()->worldLayer();
 }
 
-/// The health model whose lives the running world counts: its first character's, else the
+/// The health model whose lives the running world counts (QNPScreenScene::livesHealth), else the
 /// selected character asset's; none outside a world.
 QNModelComponentHealth* selectedCharacterHealth() {
     QNPScreenScene* world = runningWorld();
     if (!world || !world->inputController()) return nullptr;
-    if (auto* health = dynamic_cast<QNModelComponentHealth*>(world->inputController()->firstCharacterHealth()))
+    if (auto* health = dynamic_cast<QNModelComponentHealth*>(world->livesHealth()))
         return health;
     const auto& assets =
         QNModelController::sharedModelController()->modelListOfClass("QNModelAssetCharacter");

@@ -151,7 +151,7 @@ TEST_F(CharacterTest, WithoutADefeatedAnimationDeathEndsAtOnceAndTheGunGoesToo) 
     EXPECT_EQ(recorder.destroyed.size(), 1u);
 }
 
-TEST_F(CharacterTest, AnInvincibleCharacterIgnoresDyingAndTheKilledFlag) {
+TEST_F(CharacterTest, AnInvincibleCharacterIgnoresDyingAndKeepsTheKilledFlagForLater) {
     Character* character = build();
     character->setInvincible(true);
     character->setState(QNPObject::kStateDying);
@@ -159,8 +159,8 @@ TEST_F(CharacterTest, AnInvincibleCharacterIgnoresDyingAndTheKilledFlag) {
     character->update(kFrame);
     EXPECT_EQ(character->state(), Character::kStateIdle);
     EXPECT_TRUE(recorder.flashes.empty());
+    EXPECT_TRUE(character->isKilled());
     character->setInvincible(false);
-    character->setKilled(true);
     character->update(kFrame);
     EXPECT_EQ(character->state(), QNPObject::kStateDestroyed);
 }

@@ -31,6 +31,8 @@ public:
         (void)other;
     }
     const std::string& name() const { return m_name; }
+    /// Makes `body` this object's own: it is destroyed with the object.
+    void own(b2Body* body) { adoptBody(body); }
     int preSolves = 0;
 
 private:
@@ -142,6 +144,24 @@ TEST_F(ContactListener, ASensorHearsBeginAndEndButDoesNotPush) {
     EXPECT_EQ(begins, 2);
     EXPECT_EQ(ends, 2);
     EXPECT_EQ(recorders[0]->preSolves, 0); // sensors are never solved
+}
+
+TEST_F(ContactListener, AnObjectGoingAwayInAContactEndsItWithoutCallingAnyone) {
+    b2Body* a = circle("A", 0);
+    circle("B", 1.5f);
+    step();
+    ASSERT_EQ(log.size(), 2u);
+    log.clear();
+    // Destroying a body ends its contacts; its object is half gone by then, so neither it nor the
+    // other side may hear of it.
+    Recorder* owner = recorders[0];
+    recorders.erase(recorders.begin());
+    owner->own(a);
+    owner->release();
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(world.GetBodyCount(), 1);
+    step();
+    EXPECT_TRUE(log.empty());
 }
 
 } // namespace
