@@ -268,18 +268,20 @@ void BM_EndlessWorld(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < frameCount; ++i) {
             Frame& f = frames[(std::size_t)i];
-            if (i % kJumpEvery == 0) {
-                input->actionPressed(qn::kActionJump, nullptr);
-                ++jumps;
-            } else if (i % kJumpEvery == kJumpHeld) {
-                input->actionReleased(qn::kActionJump, nullptr);
-            }
             const float cursor = world->streamer().sectionCursor();
             if (i == steadyFrom) g_traceLeft = traceCount;
             g_frame = i;
             g_allocations = 0;
             const auto begin = std::chrono::steady_clock::now();
             g_counting = true;
+            // The jump arrives through the input controller as a device poll delivers it, in the
+            // frame it is counted with.
+            if (i % kJumpEvery == 0) {
+                input->actionPressed(qn::kActionJump, nullptr);
+                ++jumps;
+            } else if (i % kJumpEvery == kJumpHeld) {
+                input->actionReleased(qn::kActionJump, nullptr);
+            }
             director->mainLoop(kFrame);
             g_counting = false;
             const auto end = std::chrono::steady_clock::now();
