@@ -341,10 +341,10 @@ void BM_EndlessWorld(benchmark::State& state) {
     controller->clean();
 }
 
-void frames(benchmark::internal::Benchmark* b) {
+void frameCounts(benchmark::internal::Benchmark* b) {
     b->Arg(smoke() ? 3000 : 100000);
 }
 
 } // namespace
 
-BENCHMARK(BM_EndlessWorld)->Apply(frames)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndlessWorld)->Apply(frameCounts)->Iterations(1)->Unit(benchmark::kMillisecond);
