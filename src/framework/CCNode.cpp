@@ -16,23 +16,38 @@ namespace {
 // Order of arrival across all nodes, so equal z-orders keep insertion order.
 unsigned int g_orderOfArrival = 0;
 
-// The children of a node, retained, for loops whose callbacks may change the tree.
+// The children of a node, retained, for loops whose callbacks may change the tree. Most nodes
+// have a handful of children: those are kept inline, so entering, leaving and cleaning up a
+// subtree (which every created and deleted object does) costs no heap allocation.
 class ChildSnapshot {
 public:
     explicit ChildSnapshot(CCArray* children) {
-        m_nodes.reserve(children->count());
-        for (CCObject* o : children->data()) {
-            o->retain();
-            m_nodes.push_back(static_cast<CCNode*>(o));
+        const std::vector<CCObject*>& list = children->data();
+        m_count = list.size();
+        if (m_count > kInline) {
+            m_heap.reserve(m_count);
+            for (CCObject* o : list) m_heap.push_back(static_cast<CCNode*>(o));
+            m_nodes = m_heap.data();
+        } else {
+            for (std::size_t i = 0; i < m_count; ++i) m_inline[i] = static_cast<CCNode*>(list[i]);
+            m_nodes = m_inline;
         }
+        for (CCNode* n : *this) n->retain();
     }
     ~ChildSnapshot() {
-        for (CCNode* n : m_nodes) n->release();
+        for (CCNode* n : *this) n->release();
     }
-    const std::vector<CCNode*>& nodes() const { return m_nodes; }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+    CCNode* const* begin() const { return m_nodes; }
+    CCNode* const* end() const { return m_nodes + m_count; }
 
 private:
-    std::vector<CCNode*> m_nodes;
+    static constexpr std::size_t kInline = 16;
+    CCNode* m_inline[kInline];
+    std::vector<CCNode*> m_heap;
+    CCNode** m_nodes = nullptr;
+    std::size_t m_count = 0;
 };
 
 } // namespace
@@ -340,19 +355,19 @@ void CCNode::onEnter() {
     m_bRunning = true;
     resumeSchedulerAndActions();
     ChildSnapshot snapshot(m_pChildren);
-    for (CCNode* child : snapshot.nodes())
+    for (CCNode* child : snapshot)
         if (child->m_pParent == this && !child->m_bRunning) child->onEnter();
 }
 
 void CCNode::onEnterTransitionDidFinish() {
     ChildSnapshot snapshot(m_pChildren);
-    for (CCNode* child : snapshot.nodes())
+    for (CCNode* child : snapshot)
         if (child->m_pParent == this) child->onEnterTransitionDidFinish();
 }
 
 void CCNode::onExitTransitionDidStart() {
     ChildSnapshot snapshot(m_pChildren);
-    for (CCNode* child : snapshot.nodes())
+    for (CCNode* child : snapshot)
         if (child->m_pParent == this) child->onExitTransitionDidStart();
 }
 
@@ -360,7 +375,7 @@ void CCNode::onExit() {
     m_bRunning = false;
     pauseSchedulerAndActions();
     ChildSnapshot snapshot(m_pChildren);
-    for (CCNode* child : snapshot.nodes())
+    for (CCNode* child : snapshot)
         if (child->m_pParent == this && child->m_bRunning) child->onExit();
 }
 
@@ -368,7 +383,7 @@ void CCNode::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
     ChildSnapshot snapshot(m_pChildren);
-    for (CCNode* child : snapshot.nodes()) child->cleanup();
+    for (CCNode* child : snapshot) child->cleanup();
 }
 
 // ----- Drawing ----------------------------------------------------------------------------------

@@ -169,7 +169,8 @@ QNPAttribute* QNModel::attributeAt(int index) const {
     return m_attributes[(std::size_t)index];
 }
 
-QNPAttribute* QNModel::attributeNamed(const std::string& name) const {
+QNPAttribute* QNModel::attributeNamed(std::string_view name) const {
+    // Looked up by literal names on paths that run every frame: a view builds no string for them.
     for (QNPAttribute* attribute : m_attributes)
         if (attribute->name() == name) return attribute;
     return nullptr;

@@ -4,6 +4,7 @@
 // each the sub-dictionary stored under its name.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/CCObject.h"
@@ -63,7 +64,7 @@ public:
     /// The attribute at `index`, or nullptr outside the list.
     QNPAttribute* attributeAt(int index) const;
     /// The first attribute called `name`, or nullptr.
-    QNPAttribute* attributeNamed(const std::string& name) const;
+    QNPAttribute* attributeNamed(std::string_view name) const;
     int attributeCount() const { return (int)m_attributes.size(); }
     /// Position of `attribute` in the list, or -1.
     int indexOfAttribute(const QNPAttribute* attribute) const;
@@ -72,7 +73,7 @@ public:
     const std::vector<QNPAttribute*>& attributes() const { return m_attributes; }
 
     const std::string& className() const { return m_className; }
-    bool hasClassName(const std::string& name) const { return m_className == name; }
+    bool hasClassName(std::string_view name) const { return m_className == name; }
     unsigned int id() const { return m_id; }
     /// Changes the id; a registered model is re-keyed in the controller.
     void setId(unsigned int id);

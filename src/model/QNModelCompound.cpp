@@ -78,7 +78,7 @@ void QNModelCompound::removeComponent(QNModel* model) {
     component->release();
 }
 
-QNModelComponent* QNModelCompound::componentOfClass(const std::string& className) const {
+QNModelComponent* QNModelCompound::componentOfClass(std::string_view className) const {
     for (QNModelComponent* component : m_components)
         if (component->hasClassName(className)) return component;
     return nullptr;

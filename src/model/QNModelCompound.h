@@ -3,6 +3,7 @@
 // points back to the compound that lists it.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/QNModel.h"
@@ -30,7 +31,7 @@ public:
 
     const std::vector<QNModelComponent*>& components() const { return m_components; }
     /// The first component of `className`, or nullptr.
-    QNModelComponent* componentOfClass(const std::string& className) const;
+    QNModelComponent* componentOfClass(std::string_view className) const;
     /// Adds a duplicate of each of the other's components.
     void copyComponentsFrom(QNModelCompound* other);
 

@@ -483,7 +483,11 @@ void QNPObjectAsset::createBody(b2World* world, bool mayOmit) {
 }
 
 void QNPObjectAsset::beginContact(QNPObject* other, b2Contact*, bool) {
-    if (m_listeners.empty()) return;
+    // Most objects only carry destruction listeners (a character standing on them): no copy for
+    // those, as every landing comes through here.
+    if (std::none_of(m_listeners.begin(), m_listeners.end(),
+                     [](const ListenerEntry& e) { return e.kind == kListenerContact; }))
+        return;
     // A listener may add or remove listeners: call a copy.
     const std::vector<ListenerEntry> listeners = m_listeners;
     for (const ListenerEntry& entry : listeners) {

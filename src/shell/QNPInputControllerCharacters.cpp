@@ -33,26 +33,47 @@ QNModel* healthOf(QNModel* model) {
     return nullptr;
 }
 
-/// Retains every element, so a call made on one may remove others from the live array.
-std::vector<CCObject*> retainedSnapshot(CCArray* array) {
-    std::vector<CCObject*> snapshot = array->data();
-    for (CCObject* object : snapshot) object->retain();
-    return snapshot;
-}
+/// The elements of an array, retained, so a call made on one may remove others from the live
+/// array. A game has one character or a few: those are kept inline, so a jump or a turn of the
+/// steering costs no heap allocation.
+class RetainedSnapshot {
+public:
+    explicit RetainedSnapshot(CCArray* array) {
+        const std::vector<CCObject*>& list = array->data();
+        m_count = list.size();
+        if (m_count > kInline) {
+            m_heap = list;
+            m_objects = m_heap.data();
+        } else {
+            std::copy(list.begin(), list.end(), m_inline);
+            m_objects = m_inline;
+        }
+        for (CCObject* object : *this) object->retain();
+    }
+    ~RetainedSnapshot() {
+        for (CCObject* object : *this) object->release();
+    }
+    RetainedSnapshot(const RetainedSnapshot&) = delete;
+    RetainedSnapshot& operator=(const RetainedSnapshot&) = delete;
+    CCObject* const* begin() const { return m_objects; }
+    CCObject* const* end() const { return m_objects + m_count; }
 
-void releaseAll(const std::vector<CCObject*>& objects) {
-    for (CCObject* object : objects) object->release();
-}
+private:
+    static constexpr std::size_t kInline = 8;
+    CCObject* m_inline[kInline];
+    std::vector<CCObject*> m_heap;
+    CCObject** m_objects = nullptr;
+    std::size_t m_count = 0;
+};
 
 } // namespace
 
 void QNPInputController::forEachSteerable(const std::function<void(QNPObjectAssetCharacter*)>& call) {
-    const std::vector<CCObject*> characters = retainedSnapshot(m_characters);
+    const RetainedSnapshot characters(m_characters);
     for (CCObject* object : characters) {
         auto* character = dynamic_cast<QNPObjectAssetCharacter*>(object);
         if (character && character->state() != QNPObject::kStateDying) call(character);
     }
-    releaseAll(characters);
 }
 
 void QNPInputController::steerCharacters(int id, bool pressed) {
@@ -89,7 +110,7 @@ void QNPInputController::moveAllBy(float dx, float dy) {
 }
 
 void QNPInputController::placeAllAt(const CCPoint& point) {
-    const std::vector<CCObject*> characters = retainedSnapshot(m_characters);
+    const RetainedSnapshot characters(m_characters);
     for (CCObject* object : characters) {
         auto* character = static_cast<QNPObject*>(object);
         character->setPosition(point);
@@ -97,7 +118,6 @@ void QNPInputController::placeAllAt(const CCPoint& point) {
             player->placeAt(point.x, point.y);
         character->update(0.0f);
     }
-    releaseAll(characters);
 }
 
 void QNPInputController::addCharacter(QNPObject* character) {
@@ -184,13 +204,12 @@ void QNPInputController::shiftAllBy(float dx, float dy, bool lockToward) {
 }
 
 void QNPInputController::killAll() {
-    const std::vector<CCObject*> characters = retainedSnapshot(m_characters);
+    const RetainedSnapshot characters(m_characters);
     for (CCObject* object : characters) {
         auto* character = static_cast<QNPObject*>(object);
         if (auto* player = dynamic_cast<QNPObjectAssetCharacter*>(character)) player->setInvincible(false);
         character->setState(QNPObject::kStateDying);
     }
-    releaseAll(characters);
 }
 
 void QNPInputController::reset() {

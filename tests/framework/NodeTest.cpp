@@ -237,20 +237,30 @@ public:
 } // namespace
 
 TEST_F(RunningScene, TreeChangesDuringEnterAreSafe) {
-    CCNode* parent = CCNode::create();
-    Meddler* meddler = new Meddler();
-    meddler->autorelease();
-    Probe* doomed = Probe::create(&log, "doomed");
-    Probe* late = Probe::create(&log, "late");
-    parent->addChild(meddler, 0);
-    parent->addChild(doomed, 1);
-    meddler->toAdd = late;
-    meddler->toRemove = doomed;
-    scene->addChild(parent);
-    // The removed sibling never entered; the added one entered exactly once.
-    EXPECT_EQ(log, (std::vector<std::string>{"late:enter", "doomed:cleanup"}));
-    EXPECT_TRUE(late->isRunning());
-    EXPECT_EQ(parent->getChildrenCount(), 2u);
+    // A few siblings and more than a small node keeps at hand while walking its children.
+    for (int bystanders : {0, 40}) {
+        SCOPED_TRACE(bystanders);
+        log.clear();
+        CCNode* parent = CCNode::create();
+        Meddler* meddler = new Meddler();
+        meddler->autorelease();
+        Probe* doomed = Probe::create(&log, "doomed");
+        Probe* late = Probe::create(&log, "late");
+        parent->addChild(meddler, 0);
+        for (int i = 0; i < bystanders; ++i) parent->addChild(CCNode::create(), 1);
+        parent->addChild(doomed, 2);
+        meddler->toAdd = late;
+        meddler->toRemove = doomed;
+        scene->addChild(parent);
+        // The removed sibling never entered; the added one entered exactly once.
+        EXPECT_EQ(log, (std::vector<std::string>{"late:enter", "doomed:cleanup"}));
+        EXPECT_TRUE(late->isRunning());
+        EXPECT_EQ(parent->getChildrenCount(), (unsigned)bystanders + 2u);
+        // Leaving reaches every child still there, once.
+        log.clear();
+        parent->removeFromParent();
+        EXPECT_EQ(log, (std::vector<std::string>{"late:exit", "late:cleanup"}));
+    }
 }
 
 TEST_F(RunningScene, VisitDrawsNegativeZBeforeParentAndSkipsInvisible) {
