@@ -13,6 +13,7 @@
 #include "navigation/QNPNavigationController.h"
 #include "navigation/QNSceneBuildHooks.h"
 #include "platform/DebugLog.h"
+#include "world/QNModelScreenScene.h"
 #include "world/QNPScreenScene.h"
 #include "world/QNScoreRecords.h"
 
@@ -186,6 +187,24 @@ TEST(NodeFiles, AProjectReadFromFilesLinksNodesScreensAndOutputs) {
     EXPECT_EQ(QNNode::farNodeOf(loadedStart->loadAction()), loadedMenu);
     EXPECT_EQ(QNPNavigationController::sharedController()->destinationOf("Load", false),
               controller()->modelById(menuId));
+    controller()->clean();
+}
+
+TEST(NodeFiles, AWorldReadFromFilesIsAWorldModelWithItsWidgets) {
+    controller()->clean();
+    NavProject project;
+    const unsigned pause = project.button("Pause", "kNoAction");
+    const unsigned worldId = project.world("World", {pause});
+    qntest::TempDir dir;
+    project.write(dir);
+    int steps = 0;
+    while (!controller()->loadNextFile(dir.file("data")) && ++steps < 10000) {
+    }
+    auto* world = dynamic_cast<QNModelScreenScene*>(controller()->modelById(worldId));
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->key(), "World");
+    ASSERT_EQ(world->children().size(), 1u);
+    EXPECT_EQ(world->children()[0]->id(), pause);
     controller()->clean();
 }
 
