@@ -23,20 +23,14 @@ protected:
     qntest::RunResult play(int frames, const std::string& input, bool withCharacter = false) {
         navtest::NavProject project;
         const unsigned start = project.node("QNNodeUIStart", project.screen("QNPScreenLoading"));
-        const unsigned worldId = project.world("QNPWorldOne", {900});
+        // A camera frame wider than the view, and the world's forced movement (min = max = 4).
+        const unsigned worldId = project.world("QNPWorldOne", {900}, "{{-100,-100},{200,200}}");
         const unsigned world = project.node("QNNodeScene", worldId);
         const unsigned hud = project.node("QNNodeUI", project.screen("QNPScreenHud"));
         project.link(start, "Load", world);
         project.link(world, "UI", hud);
         project.link(hud, "Pause", project.node("QNNodeUI", project.screen("QNPScreenPause")));
         project.write(m_game);
-        // The world's own keys and its forced movement (min = max = 4).
-        const std::string worldFile = m_game.file("data/QNModelScreenScene.0.attributes.xml");
-        std::string text = qntest::readFile(worldFile);
-        const std::string keyEntry = kv("key", "QNPWorldOne");
-        text.replace(text.find(keyEntry), keyEntry.size(),
-                     keyEntry + kv("objectFrameRect", "{{-100,-100},{200,200}}"));
-        m_game.write("data/QNModelScreenScene.0.attributes.xml", text);
         auto attr = [](const std::string& name, const std::string& value) {
             return navtest::attr(name, kv("value", value));
         };

@@ -194,7 +194,7 @@ TEST(NodeFiles, AWorldReadFromFilesIsAWorldModelWithItsWidgets) {
     controller()->clean();
     NavProject project;
     const unsigned pause = project.button("Pause", "kNoAction");
-    const unsigned worldId = project.world("World", {pause});
+    const unsigned worldId = project.world("World", {pause}, "{{-100,-50},{200,100}}");
     qntest::TempDir dir;
     project.write(dir);
     int steps = 0;
@@ -205,6 +205,9 @@ TEST(NodeFiles, AWorldReadFromFilesIsAWorldModelWithItsWidgets) {
     EXPECT_EQ(world->key(), "World");
     ASSERT_EQ(world->children().size(), 1u);
     EXPECT_EQ(world->children()[0]->id(), pause);
+    EXPECT_EQ(world->objectFrameRect().origin, cocos2d::CCPoint(-100, -50));
+    EXPECT_EQ(world->objectFrameRect().size, cocos2d::CCSize(200, 100));
+    EXPECT_EQ(world->gravity(), cocos2d::CCPoint(0, -50));
     controller()->clean();
 }
 

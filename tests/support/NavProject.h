@@ -31,21 +31,16 @@ public:
     /// A screen model keyed `key` listing the widget ids; returns its id.
     unsigned screen(const std::string& key, const std::vector<unsigned>& children = {},
                     Stages stages = Stages(), const char* cls = "QNModelScreen") {
-        const unsigned id = m_nextId++;
-        std::string& file = m_attributes[cls];
-        file += "<dict>" + kv("className", cls) + kv("id", std::to_string(id)) +
-                attr("Name", kv("value", key)) + kv("key", key) +
-                kv("openFrames", std::to_string(stages.openFrames)) +
-                kv("idleFrames", std::to_string(stages.idleFrames)) +
-                kv("closeFrames", std::to_string(stages.closeFrames)) + "</dict>";
-        std::string ids;
-        for (unsigned child : children) ids += "<string>" + std::to_string(child) + "</string>";
-        m_connections[cls] +=
-            "<dict>" + kv("id", std::to_string(id)) + "<key>children</key><array>" + ids + "</array></dict>";
-        return id;
+        return screenModel(key, children, stages, cls, "");
     }
-    unsigned world(const std::string& key, const std::vector<unsigned>& children = {}) {
-        return screen(key, children, Stages(), "QNModelScreenScene");
+    /// A world model keyed `key` listing the widget ids, with the keys a world adds to a screen's:
+    /// its gravity, the camera's frame `frameRect` and the four frame-edge states; returns its id.
+    unsigned world(const std::string& key, const std::vector<unsigned>& children = {},
+                   const std::string& frameRect = "{{0.0000,0.0000},{1.0000,1.0000}}") {
+        std::string own = attr("Gravity", kv("value", "{0,-50}"));
+        for (int edge = 0; edge < 4; ++edge) own += kv("objectFrameEdgeState_" + std::to_string(edge), "0");
+        own += kv("objectFrameRect", frameRect);
+        return screenModel(key, children, Stages(), "QNModelScreenScene", own);
     }
     /// A button model named `name` with the "Action" `action` at (x, y).
     unsigned button(const std::string& name, const std::string& action, float x = 0, float y = 0,
@@ -89,6 +84,22 @@ public:
     }
 
 private:
+    unsigned screenModel(const std::string& key, const std::vector<unsigned>& children, Stages stages,
+                         const char* cls, const std::string& ownKeys) {
+        const unsigned id = m_nextId++;
+        std::string& file = m_attributes[cls];
+        file += "<dict>" + kv("className", cls) + kv("id", std::to_string(id)) +
+                attr("Name", kv("value", key)) + kv("key", key) +
+                kv("openFrames", std::to_string(stages.openFrames)) +
+                kv("idleFrames", std::to_string(stages.idleFrames)) +
+                kv("closeFrames", std::to_string(stages.closeFrames)) + ownKeys + "</dict>";
+        std::string ids;
+        for (unsigned child : children) ids += "<string>" + std::to_string(child) + "</string>";
+        m_connections[cls] +=
+            "<dict>" + kv("id", std::to_string(id)) + "<key>children</key><array>" + ids + "</array></dict>";
+        return id;
+    }
+
     unsigned m_nextId = 10;
     std::map<std::string, std::string> m_attributes, m_connections;
     std::map<unsigned, std::string> m_nodeLinks;
