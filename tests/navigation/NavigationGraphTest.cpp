@@ -190,6 +190,18 @@ TEST(NodeFiles, AProjectReadFromFilesLinksNodesScreensAndOutputs) {
     controller()->clean();
 }
 
+TEST(NodeModels, AWorldMadeInCodeIsTheWorldFoundByItsKey) {
+    controller()->clean();
+    QNModel* pause = widget("QNModelObjectButton", "Pause", "kPauseButton");
+    QNModelScreen* made = screen("World", {pause}, "QNModelScreenScene");
+    QNModelScreenScene* found = QNModelScreenScene::worldForKey("World");
+    EXPECT_EQ(found, made);
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(found->children().size(), 1u);
+    EXPECT_EQ(found->children()[0], pause);
+    controller()->clean();
+}
+
 TEST(NodeFiles, AWorldReadFromFilesIsAWorldModelWithItsWidgets) {
     controller()->clean();
     NavProject project;

@@ -28,19 +28,18 @@ struct Stages {
 
 class NavProject {
 public:
-    /// A screen model keyed `key` listing the widget ids; returns its id.
+    /// A screen model keyed `key` listing the widget ids; returns its id. The class
+    /// "QNModelScreenScene" writes a world, as world() does.
     unsigned screen(const std::string& key, const std::vector<unsigned>& children = {},
                     Stages stages = Stages(), const char* cls = "QNModelScreen") {
-        return screenModel(key, children, stages, cls, "");
+        const bool isWorld = std::string(cls) == "QNModelScreenScene";
+        return screenModel(key, children, stages, cls, isWorld ? worldKeys(kWholeFrame) : "");
     }
     /// A world model keyed `key` listing the widget ids, with the keys a world adds to a screen's:
     /// its gravity, the camera's frame `frameRect` and the four frame-edge states; returns its id.
     unsigned world(const std::string& key, const std::vector<unsigned>& children = {},
-                   const std::string& frameRect = "{{0.0000,0.0000},{1.0000,1.0000}}") {
-        std::string own = attr("Gravity", kv("value", "{0,-50}"));
-        for (int edge = 0; edge < 4; ++edge) own += kv("objectFrameEdgeState_" + std::to_string(edge), "0");
-        own += kv("objectFrameRect", frameRect);
-        return screenModel(key, children, Stages(), "QNModelScreenScene", own);
+                   const std::string& frameRect = kWholeFrame) {
+        return screenModel(key, children, Stages(), "QNModelScreenScene", worldKeys(frameRect));
     }
     /// A button model named `name` with the "Action" `action` at (x, y).
     unsigned button(const std::string& name, const std::string& action, float x = 0, float y = 0,
@@ -84,6 +83,15 @@ public:
     }
 
 private:
+    /// The camera frame a new world has: the whole view.
+    static constexpr const char* kWholeFrame = "{{0.0000,0.0000},{1.0000,1.0000}}";
+
+    static std::string worldKeys(const std::string& frameRect) {
+        std::string keys = attr("Gravity", kv("value", "{0,-50}"));
+        for (int edge = 0; edge < 4; ++edge) keys += kv("objectFrameEdgeState_" + std::to_string(edge), "0");
+        return keys + kv("objectFrameRect", frameRect);
+    }
+
     unsigned screenModel(const std::string& key, const std::vector<unsigned>& children, Stages stages,
                          const char* cls, const std::string& ownKeys) {
         const unsigned id = m_nextId++;
