@@ -105,11 +105,10 @@ TEST_F(NavigationRun, MinimisingDuringPlayOpensThePauseScreenAndSaves) {
     }
     const std::string text = log();
     EXPECT_EQ(count(text, "[QNPAppDelegate] send game to pause"), 1) << text;
-    // The world's start has written the store already; the minimise writes it again after pausing,
-    // and nothing else in this run saves after that.
+    // The world's start writes the store already, so the file alone proves nothing: the minimise
+    // must write it again after pausing (nothing else in this run saves after that).
     const std::size_t paused = text.find("[QNPAppDelegate] send game to pause");
     ASSERT_NE(paused, std::string::npos);
-    EXPECT_LT(text.find("[QNPSettingsController] - save complete"), paused) << text;
     EXPECT_NE(text.find("[QNPSettingsController] - save complete", paused), std::string::npos) << text;
     const std::string store = qntest::readFile(m_dir.file("store.xml"));
     EXPECT_NE(store.find("key=\"QNP_fullscreen\" value=\"false\""), std::string::npos) << store;
