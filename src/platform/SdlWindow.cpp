@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
+#include "platform/ForeignAllocations.h"
 
 namespace qn {
 namespace {
@@ -44,30 +45,35 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-    self->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                      height, flags | SDL_WINDOW_OPENGL);
-    if (!self->m_window) {
-        logLine("[SdlWindow] no OpenGL window (%s); running without GL", SDL_GetError());
+    {
+        // Making the first GL window and context loads and sets up the driver (see
+        // ForeignAllocations.h).
+        ForeignAllocationScope driverSetUp;
         self->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, flags);
-    }
-    if (!self->m_window) {
-        logLine("[SdlWindow] cannot create a window: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return nullptr;
-    }
-    if (SDL_GetWindowFlags(self->m_window) & SDL_WINDOW_OPENGL) {
-        self->m_gl = SDL_GL_CreateContext(self->m_window);
-        if (!self->m_gl) {
-            logLine("[SdlWindow] no OpenGL context (%s); running without GL", SDL_GetError());
-        } else if (!initGlew()) {
-            SDL_GL_DeleteContext(self->m_gl);
-            self->m_gl = nullptr;
-            logLine("[SdlWindow] running without GL");
-        } else {
-            self->setVSync(vsync);
-            logLine("[SdlWindow] OpenGL %s (%s)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                                          width, height, flags | SDL_WINDOW_OPENGL);
+        if (!self->m_window) {
+            logLine("[SdlWindow] no OpenGL window (%s); running without GL", SDL_GetError());
+            self->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              width, height, flags);
+        }
+        if (!self->m_window) {
+            logLine("[SdlWindow] cannot create a window: %s", SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return nullptr;
+        }
+        if (SDL_GetWindowFlags(self->m_window) & SDL_WINDOW_OPENGL) {
+            self->m_gl = SDL_GL_CreateContext(self->m_window);
+            if (!self->m_gl) {
+                logLine("[SdlWindow] no OpenGL context (%s); running without GL", SDL_GetError());
+            } else if (!initGlew()) {
+                SDL_GL_DeleteContext(self->m_gl);
+                self->m_gl = nullptr;
+                logLine("[SdlWindow] running without GL");
+            } else {
+                self->setVSync(vsync);
+                logLine("[SdlWindow] OpenGL %s (%s)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                        reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+            }
         }
     }
     int x = 0, y = 0, w = 0, h = 0;

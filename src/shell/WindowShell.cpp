@@ -57,6 +57,11 @@ void applyWindowMode(bool fullScreen, bool initial) {
     const int left = monitor.left, top = monitor.top;
     const int W = monitor.width(), H = monitor.height();
     int frameW = W, frameH = H;
+    // Suppression keeps the view's re-centring from undoing the shell's placement; it must never
+    // strip the placement itself. A count still armed by an earlier relayout (a border drag ends
+    // with one) would otherwise leave a full-screen window at its old windowed position.
+    const int armedMoves = g_shell.moveSuppressCount;
+    g_shell.moveSuppressCount = 0;
     if (fullScreen) {
         window->setStyle(kFullScreenStyle);
         window->setWindowPos(left, top, W, H, SWP_SHOWWINDOW);
@@ -70,7 +75,7 @@ void applyWindowMode(bool fullScreen, bool initial) {
         // its windowed size.
         window->setWindowPos(x, y, W, H, SWP_SHOWWINDOW);
     }
-    if (!initial) g_shell.moveSuppressCount = 2;
+    g_shell.moveSuppressCount = initial ? armedMoves : 2;
 
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     view->setFrameSize((float)frameW, (float)frameH);

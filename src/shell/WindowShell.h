@@ -28,8 +28,9 @@ ShellState& shellState();
 void resetShellState();
 
 /// Full screen: a borderless window covering the nearest monitor. Windowed: a captioned window of
-/// 0.6 x the monitor, centred on it. A repeated request (not initial) changes nothing. After a
-/// run-time change the next two window moves are suppressed, and the design size is re-applied.
+/// 0.6 x the monitor, centred on it, whatever moves were still to be suppressed. A repeated
+/// request (not initial) changes nothing. After a run-time change the next two window moves are
+/// suppressed, and the design size is re-applied.
 void applyWindowMode(bool fullScreen, bool initial);
 
 /// The message hook installed on the view's window. Always returns 0.

@@ -1,10 +1,12 @@
 // Runs the built player on small temporary projects, the way a user or CI does.
 #include <gtest/gtest.h>
 
+#include "SnapshotReader.h"
 #include "TestSupport.h"
 
 namespace {
 
+using nlohmann::json;
 using qntest::runPlayer;
 using qntest::shellQuote;
 
@@ -38,15 +40,14 @@ TEST_F(HeadlessRunTest, DumpWritesTheSnapshotOfThatFrame) {
     // The dump path is relative to where the player was started, not to the project.
     auto result = play("--headless --frames 5 --input " + script("3 dump out/state.json\n"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    std::string json = qntest::readFile(m_dir.file("out/state.json"));
-    ASSERT_FALSE(json.empty()) << "no snapshot written";
-    EXPECT_EQ(json.front(), '{');
-    EXPECT_NE(json.find("\"frame\": 3,"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"title\": \""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"window\": {\"fullScreen\": false"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"showState\": \"normal\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"frameSize\": ["), std::string::npos) << json;
-    EXPECT_NE(json.find("\"drawCalls\": "), std::string::npos) << json;
+    json state = qntest::readSnapshot(m_dir.file("out/state.json"));
+    EXPECT_EQ(state["frame"], 3);
+    EXPECT_EQ(state["title"], "Headless Test");
+    json& window = state["window"];
+    EXPECT_EQ(window["fullScreen"], false);
+    EXPECT_EQ(window["showState"], "normal");
+    EXPECT_TRUE(window["frameSize"].is_array() && window["frameSize"].size() == 2) << window;
+    EXPECT_TRUE(state["drawCalls"].is_number_integer()) << state;
 }
 
 TEST_F(HeadlessRunTest, WindowEventsAndModeShowInTheSnapshot) {
@@ -56,21 +57,37 @@ TEST_F(HeadlessRunTest, WindowEventsAndModeShowInTheSnapshot) {
              script("2 window minimize\n4 dump min.json\n5 window restore\n6 window resize 800 600\n"
                     "7 dump sized.json\n"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    std::string minimized = qntest::readFile(m_dir.file("min.json"));
-    EXPECT_NE(minimized.find("\"frame\": 4,"), std::string::npos) << minimized;
-    EXPECT_NE(minimized.find("\"showState\": \"minimized\""), std::string::npos) << minimized;
-    std::string sized = qntest::readFile(m_dir.file("sized.json"));
-    EXPECT_NE(sized.find("\"width\": 800, \"height\": 600"), std::string::npos) << sized;
-    EXPECT_NE(sized.find("\"showState\": \"normal\""), std::string::npos) << sized;
+    json minimized = qntest::readSnapshot(m_dir.file("min.json"));
+    EXPECT_EQ(minimized["frame"], 4);
+    EXPECT_EQ(minimized["window"]["showState"], "minimized");
+    json sized = qntest::readSnapshot(m_dir.file("sized.json"));
+    EXPECT_EQ(sized["window"]["width"], 800);
+    EXPECT_EQ(sized["window"]["height"], 600);
+    EXPECT_EQ(sized["window"]["showState"], "normal");
 
     auto full = play("--headless --fullscreen --monitor 1280x720+100+50 --frames 2 --input " +
                      script("1 dump full.json\n"));
     ASSERT_EQ(full.exitCode, 0) << full.err;
-    std::string json = qntest::readFile(m_dir.file("full.json"));
-    EXPECT_NE(json.find("\"fullScreen\": true, \"x\": 100, \"y\": 50, \"width\": 1280, \"height\": 720"),
-              std::string::npos)
-        << json;
-    EXPECT_NE(json.find("\"frameSize\": [1280, 720]"), std::string::npos) << json;
+    json window = qntest::readSnapshot(m_dir.file("full.json"))["window"];
+    EXPECT_EQ(window["fullScreen"], true);
+    EXPECT_EQ(window["x"], 100);
+    EXPECT_EQ(window["y"], 50);
+    EXPECT_EQ(window["width"], 1280);
+    EXPECT_EQ(window["height"], 720);
+    EXPECT_EQ(window["frameSize"], json::array({1280, 720}));
+}
+
+TEST_F(HeadlessRunTest, FullScreenAfterABorderDragCoversTheMonitor) {
+    auto result = play("--headless --windowed --frames 6 --input " +
+                       script("2 window resize 800 600\n3 post 0x400 1 0\n4 dump full.json\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    json window = qntest::readSnapshot(m_dir.file("full.json"))["window"];
+    EXPECT_EQ(window["fullScreen"], true);
+    EXPECT_EQ(window["x"], 0);
+    EXPECT_EQ(window["y"], 0);
+    EXPECT_EQ(window["width"], 1920);
+    EXPECT_EQ(window["height"], 1080);
+    EXPECT_EQ(window["frameSize"], json::array({1920, 1080}));
 }
 
 TEST_F(HeadlessRunTest, ScreenshotOfTheLastFrameWithAnOffscreenContext) {
@@ -97,7 +114,7 @@ TEST_F(HeadlessRunTest, QuitInTheScriptEndsTheRunBeforeTheFrameLimit) {
     auto result =
         play("--headless --frames 100 --input " + script("3 quit\n2 dump early.json\n6 dump late.json\n"));
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_FALSE(qntest::readFile(m_dir.file("early.json")).empty());
+    EXPECT_EQ(qntest::readSnapshot(m_dir.file("early.json"))["frame"], 2);
     EXPECT_TRUE(qntest::readFile(m_dir.file("late.json")).empty());
 }
 

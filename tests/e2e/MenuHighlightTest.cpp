@@ -6,17 +6,12 @@
 
 #include <string>
 
+#include "SnapshotReader.h"
 #include "TestSupport.h"
 
 namespace {
 
 using qntest::shellQuote;
-
-std::string samplePath() {
-    // An absolute path even when a compiler cache makes __FILE__ relative.
-    std::string here = QN_TEST_DATA_DIR;
-    return here.substr(0, here.rfind("/tests/")) + "/samples/runner";
-}
 
 std::string keyPress(int frame, const std::string& key) {
     return std::to_string(frame) + " key down " + key + "\n" + std::to_string(frame + 1) + " key up " + key +
@@ -31,14 +26,12 @@ TEST(MenuHighlight, ArrowsMoveTheHighlightAndEnterPressesIt) {
     const std::string script = dir.write("input.txt", input);
     auto result = qntest::runPlayer("--headless --frames 300 --store " + shellQuote(dir.file("store.xml")) +
                                         " --log " + shellQuote(dir.file("log.txt")) + " --input " +
-                                        shellQuote(script) + " " + shellQuote(samplePath()),
+                                        shellQuote(script) + " " + shellQuote(qntest::sampleProject()),
                                     dir.path());
     ASSERT_EQ(result.exitCode, 0) << result.err;
     // Enter with nothing highlighted does nothing.
-    const std::string none = qntest::readFile(dir.file("none.json"));
-    EXPECT_NE(none.find("\"screen\": \"QNPScreenMainMenu\""), std::string::npos) << none;
-    const std::string options = qntest::readFile(dir.file("options.json"));
-    EXPECT_NE(options.find("\"screen\": \"QNPScreenOptions\""), std::string::npos) << options;
+    EXPECT_EQ(qntest::readSnapshot(dir.file("none.json"))["screen"], "QNPScreenMainMenu");
+    EXPECT_EQ(qntest::readSnapshot(dir.file("options.json"))["screen"], "QNPScreenOptions");
     const std::string log = qntest::readFile(dir.file("log.txt"));
     EXPECT_NE(log.find("hlight button: 13"), std::string::npos);
 }

@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
-#include "../navigation/NavProject.h"
+#include "NavProject.h"
+#include "SnapshotReader.h"
 #include "TestSupport.h"
 
 namespace {
 
 using navtest::NavProject;
-using qntest::shellQuote;
+using nlohmann::json;
 
 class NavigationRun : public ::testing::Test {
 protected:
@@ -21,7 +20,7 @@ protected:
         project.write(m_game, portrait);
         return qntest::playScripted(m_dir, m_game.path(), frames, input);
     }
-    std::string dump(const std::string& name) const { return qntest::readFile(m_dir.file(name)); }
+    json dump(const std::string& name) const { return qntest::readSnapshot(m_dir.file(name)); }
     std::string log() const { return qntest::readFile(m_dir.file("log.txt")); }
     static int count(const std::string& text, const std::string& what) {
         int n = 0;
@@ -45,20 +44,17 @@ TEST_F(NavigationRun, TheStartNodeLeadsToTheMenuAndBackThereChangesNothing) {
     auto result =
         play(project, 260, "5 dump start.json\n250 dump menu.json\n251 keypad back\n255 dump back.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string atStart = dump("start.json"), atMenu = dump("menu.json"), afterBack = dump("back.json");
-    EXPECT_NE(
-        atStart.find("\"screens\": [\"QNPScreenStart\"], \"screen\": \"QNPScreenStart\", \"world\": null"),
-        std::string::npos)
-        << atStart;
-    EXPECT_NE(atStart.find("\"loading\": {\"percent\": 0, \"done\": false}"), std::string::npos) << atStart;
-    EXPECT_NE(atMenu.find("\"scene\": \"ui\""), std::string::npos) << atMenu;
-    EXPECT_NE(atMenu.find("\"screens\": [\"QNPScreenMainMenu\"], \"screen\": \"QNPScreenMainMenu\""),
-              std::string::npos)
-        << atMenu;
-    EXPECT_NE(atMenu.find("\"loading\": {\"percent\": 100, \"done\": true}"), std::string::npos) << atMenu;
-    EXPECT_NE(afterBack.find("\"screens\": [\"QNPScreenMainMenu\"], \"screen\": \"QNPScreenMainMenu\""),
-              std::string::npos)
-        << afterBack;
+    json atStart = dump("start.json"), atMenu = dump("menu.json"), afterBack = dump("back.json");
+    EXPECT_EQ(atStart["screens"], json::array({"QNPScreenStart"}));
+    EXPECT_EQ(atStart["screen"], "QNPScreenStart");
+    EXPECT_TRUE(atStart.contains("world") && atStart["world"].is_null()) << atStart;
+    EXPECT_EQ(atStart["loading"], json({{"percent", 0}, {"done", false}}));
+    EXPECT_EQ(atMenu["scene"], "ui");
+    EXPECT_EQ(atMenu["screens"], json::array({"QNPScreenMainMenu"}));
+    EXPECT_EQ(atMenu["screen"], "QNPScreenMainMenu");
+    EXPECT_EQ(atMenu["loading"], json({{"percent", 100}, {"done", true}}));
+    EXPECT_EQ(afterBack["screens"], json::array({"QNPScreenMainMenu"}));
+    EXPECT_EQ(afterBack["screen"], "QNPScreenMainMenu");
     EXPECT_EQ(count(log(), "End loading XML"), 1);
 }
 
@@ -70,9 +66,9 @@ TEST_F(NavigationRun, AnUnconnectedStartLogsTheErrorOnceAndKeepsTheStartScreen) 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(count(log(), "ERROR! Failed to find ScreenScene attached to Start scene"), 1) << log();
     EXPECT_EQ(count(log(), "End loading XML"), 1);
-    const std::string end = dump("end.json");
-    EXPECT_NE(end.find("\"screen\": \"QNPScreenStart\""), std::string::npos) << end;
-    EXPECT_NE(end.find("\"done\": true"), std::string::npos) << end;
+    json end = dump("end.json");
+    EXPECT_EQ(end["screen"], "QNPScreenStart");
+    EXPECT_EQ(end["loading"]["done"], true);
 }
 
 TEST_F(NavigationRun, AStartLeadingToAWorldStartsThereWithItsHud) {
@@ -84,13 +80,11 @@ TEST_F(NavigationRun, AStartLeadingToAWorldStartsThereWithItsHud) {
     project.link(world, "UI", hud);
     auto result = play(project, 260, "250 dump world.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string state = dump("world.json");
-    EXPECT_NE(state.find("\"scene\": \"world\""), std::string::npos) << state;
-    EXPECT_NE(
-        state.find(
-            "\"screens\": [\"QNPScreenHud\"], \"screen\": \"QNPScreenHud\", \"world\": \"QNPWorldOne\""),
-        std::string::npos)
-        << state;
+    json state = dump("world.json");
+    EXPECT_EQ(state["scene"], "world");
+    EXPECT_EQ(state["screens"], json::array({"QNPScreenHud"}));
+    EXPECT_EQ(state["screen"], "QNPScreenHud");
+    EXPECT_EQ(state["world"], "QNPWorldOne");
 }
 
 TEST_F(NavigationRun, MinimisingDuringPlayOpensThePauseScreenAndSaves) {
@@ -105,15 +99,19 @@ TEST_F(NavigationRun, MinimisingDuringPlayOpensThePauseScreenAndSaves) {
                        "250 window minimize\n255 dump paused.json\n260 window restore\n265 dump back.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     for (const char* name : {"paused.json", "back.json"}) {
-        const std::string state = dump(name);
-        EXPECT_NE(
-            state.find("\"screens\": [\"QNPScreenHud\", \"QNPScreenPause\"], \"screen\": \"QNPScreenPause\""),
-            std::string::npos)
-            << name << ": " << state;
+        json state = dump(name);
+        EXPECT_EQ(state["screens"], json::array({"QNPScreenHud", "QNPScreenPause"})) << name;
+        EXPECT_EQ(state["screen"], "QNPScreenPause") << name;
     }
     const std::string text = log();
     EXPECT_EQ(count(text, "[QNPAppDelegate] send game to pause"), 1) << text;
-    EXPECT_FALSE(qntest::readFile(m_dir.file("store.xml")).empty());
+    // The world's start writes the store already, so the file alone proves nothing: the minimise
+    // must write it again after pausing (nothing else in this run saves after that).
+    const std::size_t paused = text.find("[QNPAppDelegate] send game to pause");
+    ASSERT_NE(paused, std::string::npos);
+    EXPECT_NE(text.find("[QNPSettingsController] - save complete", paused), std::string::npos) << text;
+    const std::string store = qntest::readFile(m_dir.file("store.xml"));
+    EXPECT_NE(store.find("key=\"QNP_fullscreen\" value=\"false\""), std::string::npos) << store;
 }
 
 TEST_F(NavigationRun, LoadingStartsAtTheTenthDrawnFrameAndItsPercentageNeverFalls) {
@@ -125,17 +123,16 @@ TEST_F(NavigationRun, LoadingStartsAtTheTenthDrawnFrameAndItsPercentageNeverFall
         input += std::to_string(frame) + " dump d" + std::to_string(frame) + ".json\n";
     auto result = play(project, 241, input);
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::regex percent("\"percent\": ([0-9]+), \"done\": (true|false)");
     int last = -1;
     bool done = false;
     for (int frame = 2; frame <= 240; frame += 2) {
-        const std::string state = dump("d" + std::to_string(frame) + ".json");
-        std::smatch match;
-        ASSERT_TRUE(std::regex_search(state, match, percent)) << frame << ": " << state;
-        const int value = std::stoi(match[1]);
+        json loading = dump("d" + std::to_string(frame) + ".json")["loading"];
+        ASSERT_TRUE(loading["percent"].is_number_integer() && loading["done"].is_boolean())
+            << frame << ": " << loading;
+        const int value = loading["percent"];
         EXPECT_GE(value, last) << "frame " << frame;
         last = value;
-        done = match[2] == "true";
+        done = loading["done"];
         // Until the tenth frame nothing is read: the start screen stays at 0.
         if (frame < 10) {
             EXPECT_EQ(value, 0);
@@ -155,10 +152,8 @@ TEST_F(NavigationRun, TheDesignSizeFollowsTheOrientation) {
         startNode(project);
         auto result = play(project, 3, "2 dump size.json\n", portrait);
         ASSERT_EQ(result.exitCode, 0) << result.err;
-        const std::string state = dump("size.json");
-        EXPECT_NE(state.find(portrait ? "\"designSize\": [640, 1136]" : "\"designSize\": [1136, 640]"),
-                  std::string::npos)
-            << state;
+        EXPECT_EQ(dump("size.json")["window"]["designSize"],
+                  portrait ? json::array({640, 1136}) : json::array({1136, 640}));
     }
 }
 

@@ -8,19 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "../render/RenderTestUtil.h"
+#include "RenderTestUtil.h"
 #include "TestSupport.h"
 #include "framework/CCImage.h"
 
 namespace {
 
 using qntest::shellQuote;
-
-std::string samplePath() {
-    // An absolute path even when a compiler cache makes __FILE__ relative.
-    std::string here = QN_TEST_DATA_DIR;
-    return here.substr(0, here.rfind("/tests/")) + "/samples/runner";
-}
 
 } // namespace
 
@@ -33,7 +27,7 @@ TEST(SampleDrawing, TheMainMenuMatchesItsReferencePicture) {
         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " +
         shellQuote(qntest::playerBinary()) + " --fixed-step --windowed --frames 260 --store " +
         shellQuote(dir.file("store.xml")) + " --screenshot " + shellQuote(shot) + " " +
-        shellQuote(samplePath()));
+        shellQuote(qntest::sampleProject()));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     cocos2d::CCImage image;
     if (!image.initWithImageFile(shot.c_str())) GTEST_SKIP() << "no OpenGL context off-screen here";

@@ -4,26 +4,20 @@
 
 #include <string>
 
+#include "SnapshotReader.h"
 #include "TestSupport.h"
 
 namespace {
 
-using qntest::shellQuote;
-
-/// The committed sample, found beside the test sources.
-std::string samplePath() {
-    // An absolute path even when a compiler cache makes __FILE__ relative.
-    std::string here = QN_TEST_DATA_DIR;
-    return here.substr(0, here.rfind("/tests/")) + "/samples/runner";
-}
+using nlohmann::json;
 
 class SampleRun : public ::testing::Test {
 protected:
     /// Plays the sample headless for `frames` frames with the scripted `input`.
     qntest::RunResult play(int frames, const std::string& input) {
-        return qntest::playScripted(m_dir, samplePath(), frames, input);
+        return qntest::playScripted(m_dir, qntest::sampleProject(), frames, input);
     }
-    std::string dump(const std::string& name) const { return qntest::readFile(m_dir.file(name)); }
+    json dump(const std::string& name) const { return qntest::readSnapshot(m_dir.file(name)); }
     static bool has(const std::string& text, const std::string& what) {
         return text.find(what) != std::string::npos;
     }
@@ -34,21 +28,24 @@ TEST_F(SampleRun, StartsOnTheLoadingScreenAndReachesTheMenuWhereBackChangesNothi
     auto result = play(270, "5 dump start.json\n250 dump menu.json\n251 keypad back\n"
                             "252 key down KC_ESCAPE\n253 key up KC_ESCAPE\n260 dump back.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string start = dump("start.json"), menu = dump("menu.json"), back = dump("back.json");
-    EXPECT_TRUE(has(start, "\"screen\": \"QNPScreenStart\"")) << start;
-    EXPECT_TRUE(has(start, "\"title\": \"QN Runner\"")) << start;
-    EXPECT_TRUE(has(menu, "\"screens\": [\"QNPScreenMainMenu\"], \"screen\": \"QNPScreenMainMenu\"")) << menu;
-    EXPECT_TRUE(has(menu, "\"loading\": {\"percent\": 100, \"done\": true}")) << menu;
-    EXPECT_TRUE(has(back, "\"screens\": [\"QNPScreenMainMenu\"], \"screen\": \"QNPScreenMainMenu\"")) << back;
+    json start = dump("start.json"), menu = dump("menu.json"), back = dump("back.json");
+    EXPECT_EQ(start["screen"], "QNPScreenStart");
+    EXPECT_EQ(start["title"], "QN Runner");
+    EXPECT_EQ(menu["screens"], json::array({"QNPScreenMainMenu"}));
+    EXPECT_EQ(menu["screen"], "QNPScreenMainMenu");
+    EXPECT_EQ(menu["loading"], json({{"percent", 100}, {"done", true}}));
+    EXPECT_EQ(back["screens"], json::array({"QNPScreenMainMenu"}));
+    EXPECT_EQ(back["screen"], "QNPScreenMainMenu");
 }
 
 // Menu buttons from top: Play (y 400), Options (300), Exit (200); all at x 568.
 TEST_F(SampleRun, OptionsAndBackReturnToTheMenu) {
     auto result = play(330, "250 tap 568 300\n270 dump options.json\n280 tap 568 200\n300 dump menu.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string options = dump("options.json"), menu = dump("menu.json");
-    EXPECT_TRUE(has(options, "\"screen\": \"QNPScreenOptions\"")) << options;
-    EXPECT_TRUE(has(menu, "\"screens\": [\"QNPScreenMainMenu\"], \"screen\": \"QNPScreenMainMenu\"")) << menu;
+    json options = dump("options.json"), menu = dump("menu.json");
+    EXPECT_EQ(options["screen"], "QNPScreenOptions");
+    EXPECT_EQ(menu["screens"], json::array({"QNPScreenMainMenu"}));
+    EXPECT_EQ(menu["screen"], "QNPScreenMainMenu");
 }
 
 TEST_F(SampleRun, KeyboardKeysPressTheButtonsOfTheScreenShown) {
@@ -58,9 +55,10 @@ TEST_F(SampleRun, KeyboardKeysPressTheButtonsOfTheScreenShown) {
         play(330, "250 key down KC_B\n251 key up KC_B\n255 key down KC_O\n256 key up KC_O\n"
                   "270 dump options.json\n280 key down KC_B\n281 key up KC_B\n300 dump menu.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string options = dump("options.json"), menu = dump("menu.json");
-    EXPECT_TRUE(has(options, "\"screens\": [\"QNPScreenMainMenu\", \"QNPScreenOptions\"]")) << options;
-    EXPECT_TRUE(has(menu, "\"screens\": [\"QNPScreenMainMenu\"], \"screen\": \"QNPScreenMainMenu\"")) << menu;
+    json options = dump("options.json"), menu = dump("menu.json");
+    EXPECT_EQ(options["screens"], json::array({"QNPScreenMainMenu", "QNPScreenOptions"}));
+    EXPECT_EQ(menu["screens"], json::array({"QNPScreenMainMenu"}));
+    EXPECT_EQ(menu["screen"], "QNPScreenMainMenu");
 }
 
 TEST_F(SampleRun, TheExitButtonEndsTheProcess) {
@@ -74,31 +72,18 @@ TEST_F(SampleRun, FullScreenAndWindowedButtonsChangeTheModeAndTheSavedFlag) {
     auto result = play(340, "250 tap 568 300\n270 tap 568 400\n290 dump full.json\n"
                             "300 tap 568 300\n320 dump windowed.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string full = dump("full.json"), windowed = dump("windowed.json");
-    EXPECT_TRUE(has(full, "\"fullScreen\": true")) << full;
-    EXPECT_TRUE(has(windowed, "\"fullScreen\": false")) << windowed;
+    json full = dump("full.json"), windowed = dump("windowed.json");
+    EXPECT_EQ(full["window"]["fullScreen"], true);
+    EXPECT_EQ(windowed["window"]["fullScreen"], false);
     EXPECT_FALSE(qntest::readFile(m_dir.file("store.xml")).empty());
 }
 
 TEST_F(SampleRun, PlayLeadsToTheWorld) {
     auto result = play(300, "250 tap 568 400\n280 dump world.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string world = dump("world.json");
-    EXPECT_TRUE(has(world, "\"scene\": \"world\"")) << world;
-    EXPECT_TRUE(has(world, "\"world\": \"QNPWorldRunner\"")) << world;
-}
-
-} // namespace
-
-namespace {
-
-/// The number after `"key": ` in a snapshot (the first occurrence after `from`), or -1.
-double numberAfter(const std::string& json, const std::string& key, const std::string& from = "") {
-    size_t at = from.empty() ? 0 : json.find(from);
-    if (at == std::string::npos) return -1;
-    at = json.find("\"" + key + "\": ", at);
-    if (at == std::string::npos) return -1;
-    return std::stod(json.substr(at + key.size() + 4));
+    json world = dump("world.json");
+    EXPECT_EQ(world["scene"], "world");
+    EXPECT_EQ(world["world"], "QNPWorldRunner");
 }
 
 } // namespace
@@ -113,26 +98,30 @@ TEST_F(SampleRun, TheWorldRunsPausesResumesAndIsLeftAndEnteredAgain) {
                             "390 key down KC_P\n391 key up KC_P\n410 tap 568 260\n440 dump menu.json\n"
                             "450 tap 568 400\n510 dump again.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string world = dump("world.json"), paused = dump("paused.json"), still = dump("still.json");
-    const std::string resumed = dump("resumed.json"), menu = dump("menu.json"), again = dump("again.json");
-    EXPECT_TRUE(has(world, "\"scene\": \"world\"")) << world;
-    EXPECT_TRUE(has(world, "\"screens\": [\"QNPScreenHud\"]")) << world;
-    EXPECT_EQ(numberAfter(world, "total", "\"objects\""), 11) << world;
-    EXPECT_EQ(numberAfter(world, "character", "\"objects\""), 1) << world;
-    EXPECT_TRUE(has(world, "\"playing\": true")) << world;
-    EXPECT_GT(numberAfter(world, "current", "\"distance\""), 0) << world;
+    json world = dump("world.json"), paused = dump("paused.json"), still = dump("still.json");
+    json resumed = dump("resumed.json"), menu = dump("menu.json"), again = dump("again.json");
+    // The current distance of the world's own record.
+    auto distance = [](json& state) { return state["scores"]["world"]["distance"]["current"]; };
+    EXPECT_EQ(world["scene"], "world");
+    EXPECT_EQ(world["screens"], json::array({"QNPScreenHud"}));
+    EXPECT_EQ(world["objects"]["total"], 11) << world["objects"];
+    EXPECT_EQ(world["objects"]["character"], 1) << world["objects"];
+    ASSERT_EQ(world["characters"].size(), 1u) << world["characters"];
+    EXPECT_EQ(world["characters"][0]["playing"], true);
+    ASSERT_TRUE(distance(world).is_number()) << world["scores"];
+    EXPECT_GT(distance(world), 0);
 
-    EXPECT_TRUE(has(paused, "\"paused\": true")) << paused;
-    EXPECT_TRUE(has(paused, "\"screens\": [\"QNPScreenHud\", \"QNPScreenPause\"]")) << paused;
-    EXPECT_EQ(numberAfter(paused, "current", "\"distance\""), numberAfter(still, "current", "\"distance\""));
+    EXPECT_EQ(paused["paused"], true);
+    EXPECT_EQ(paused["screens"], json::array({"QNPScreenHud", "QNPScreenPause"}));
+    EXPECT_EQ(distance(paused), distance(still));
 
-    EXPECT_TRUE(has(resumed, "\"paused\": false")) << resumed;
-    EXPECT_TRUE(has(resumed, "\"screens\": [\"QNPScreenHud\"]")) << resumed;
-    EXPECT_GT(numberAfter(resumed, "current", "\"distance\""), numberAfter(still, "current", "\"distance\""));
+    EXPECT_EQ(resumed["paused"], false);
+    EXPECT_EQ(resumed["screens"], json::array({"QNPScreenHud"}));
+    EXPECT_GT(distance(resumed), distance(still));
 
-    EXPECT_TRUE(has(menu, "\"scene\": \"ui\"")) << menu;
-    EXPECT_TRUE(has(menu, "\"screens\": [\"QNPScreenMainMenu\"]")) << menu;
-    EXPECT_TRUE(has(again, "\"scene\": \"world\"")) << again;
-    EXPECT_EQ(numberAfter(again, "total", "\"objects\""), 11) << again;
+    EXPECT_EQ(menu["scene"], "ui");
+    EXPECT_EQ(menu["screens"], json::array({"QNPScreenMainMenu"}));
+    EXPECT_EQ(again["scene"], "world");
+    EXPECT_EQ(again["objects"]["total"], 11) << again["objects"];
     EXPECT_TRUE(has(qntest::readFile(m_dir.file("log.txt")), "QNPScreenScene - deallocated"));
 }

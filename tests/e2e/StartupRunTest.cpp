@@ -1,6 +1,7 @@
 // Start-up through the binary: the window is titled from a settings file written by another program.
 #include <gtest/gtest.h>
 
+#include "SnapshotReader.h"
 #include "TestSupport.h"
 
 namespace {
@@ -22,9 +23,9 @@ TEST(StartupRun, SettingsWrittenByPlistlibTitleTheWindow) {
     auto run =
         qntest::runPlayer("--headless --frames 3 --store store.xml --input input.txt project", dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string dump = qntest::readFile(dir.file("dump.json"));
-    EXPECT_NE(dump.find("\"title\": \"Plist & <Game>\""), std::string::npos) << dump;
-    EXPECT_NE(dump.find("\"designSize\": [1136, 640]"), std::string::npos) << dump;
+    nlohmann::json state = qntest::readSnapshot(dir.file("dump.json"));
+    EXPECT_EQ(state["title"], "Plist & <Game>");
+    EXPECT_EQ(state["window"]["designSize"], nlohmann::json::array({1136, 640}));
 }
 
 } // namespace

@@ -4,16 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cmath>
 #include <string>
 
-#include "../navigation/NavProject.h"
+#include "NavProject.h"
+#include "SnapshotReader.h"
 #include "TestSupport.h"
 
 namespace {
 
 using navtest::kv;
-using qntest::shellQuote;
+using nlohmann::json;
 
 class WorldRun : public ::testing::Test {
 protected:
@@ -22,20 +23,14 @@ protected:
     qntest::RunResult play(int frames, const std::string& input, bool withCharacter = false) {
         navtest::NavProject project;
         const unsigned start = project.node("QNNodeUIStart", project.screen("QNPScreenLoading"));
-        const unsigned worldId = project.world("QNPWorldOne", {900});
+        // A camera frame wider than the view, and the world's forced movement (min = max = 4).
+        const unsigned worldId = project.world("QNPWorldOne", {900}, "{{-100,-100},{200,200}}");
         const unsigned world = project.node("QNNodeScene", worldId);
         const unsigned hud = project.node("QNNodeUI", project.screen("QNPScreenHud"));
         project.link(start, "Load", world);
         project.link(world, "UI", hud);
         project.link(hud, "Pause", project.node("QNNodeUI", project.screen("QNPScreenPause")));
         project.write(m_game);
-        // The world's own keys and its forced movement (min = max = 4).
-        const std::string worldFile = m_game.file("data/QNModelScreenScene.0.attributes.xml");
-        std::string text = qntest::readFile(worldFile);
-        const std::string keyEntry = kv("key", "QNPWorldOne");
-        text.replace(text.find(keyEntry), keyEntry.size(),
-                     keyEntry + kv("objectFrameRect", "{{-100,-100},{200,200}}"));
-        m_game.write("data/QNModelScreenScene.0.attributes.xml", text);
         auto attr = [](const std::string& name, const std::string& value) {
             return navtest::attr(name, kv("value", value));
         };
@@ -69,13 +64,11 @@ protected:
         }
         return qntest::playScripted(m_dir, m_game.path(), frames, input);
     }
-    std::string dump(const std::string& name) const { return qntest::readFile(m_dir.file(name)); }
-    /// The world record's current distance in a dump.
-    static double distance(const std::string& state) {
-        static const std::regex pattern("\"world\": \\{\"distance\": \\{\"current\": ([-0-9.e+]+)");
-        std::smatch match;
-        if (!std::regex_search(state, match, pattern)) return -1;
-        return std::stod(match[1]);
+    json dump(const std::string& name) const { return qntest::readSnapshot(m_dir.file(name)); }
+    /// The world record's current distance in a dump (NaN when it is not a number).
+    static double distance(json& state) {
+        json& current = state["scores"]["world"]["distance"]["current"];
+        return current.is_number() ? current.get<double>() : std::nan("");
     }
 
     qntest::TempDir m_dir;
@@ -87,27 +80,28 @@ TEST_F(WorldRun, DistanceGrowsByTheSpeedPauseFreezesItAndBackResumes) {
                             "285 dump d.json\n290 window restore\n295 keypad back\n300 dump e.json\n"
                             "310 dump f.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string a = dump("a.json"), b = dump("b.json"), c = dump("c.json"), d = dump("d.json"),
-                      e = dump("e.json"), f = dump("f.json");
-    EXPECT_NE(a.find("\"scene\": \"world\""), std::string::npos) << a;
-    EXPECT_NE(a.find("\"paused\": false"), std::string::npos) << a;
-    EXPECT_NEAR(distance(b) - distance(a), 40.0, 1e-3) << a << "\n" << b;
-    EXPECT_NE(c.find("\"paused\": true"), std::string::npos) << c;
-    EXPECT_NE(c.find("\"screen\": \"QNPScreenPause\""), std::string::npos) << c;
+    json a = dump("a.json"), b = dump("b.json"), c = dump("c.json"), d = dump("d.json"), e = dump("e.json"),
+         f = dump("f.json");
+    EXPECT_EQ(a["scene"], "world");
+    EXPECT_EQ(a["paused"], false);
+    EXPECT_NEAR(distance(b) - distance(a), 40.0, 1e-3) << a["scores"] << "\n" << b["scores"];
+    EXPECT_EQ(c["paused"], true);
+    EXPECT_EQ(c["screen"], "QNPScreenPause");
     EXPECT_DOUBLE_EQ(distance(c), distance(d));
-    EXPECT_NE(e.find("\"paused\": false"), std::string::npos) << e;
-    EXPECT_NE(e.find("\"screen\": \"QNPScreenHud\""), std::string::npos) << e;
+    EXPECT_EQ(e["paused"], false);
+    EXPECT_EQ(e["screen"], "QNPScreenHud");
     EXPECT_NEAR(distance(f) - distance(e), 40.0, 1e-3);
-    EXPECT_NE(f.find("\"objects\": {\"total\": 0"), std::string::npos) << f;
-    EXPECT_NE(f.find("\"gameOver\": false"), std::string::npos) << f;
+    EXPECT_EQ(f["objects"]["total"], 0) << f["objects"];
+    EXPECT_EQ(f["gameOver"], false);
 }
 
 TEST_F(WorldRun, TheStartSectionPlacesTheCharacterWhoPlays) {
     auto result = play(260, "255 dump hero.json\n", true);
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string state = dump("hero.json");
-    EXPECT_NE(state.find("\"character\": 1"), std::string::npos) << state;
-    EXPECT_NE(state.find("\"playing\": true"), std::string::npos) << state;
+    json state = dump("hero.json");
+    EXPECT_EQ(state["objects"]["character"], 1) << state["objects"];
+    ASSERT_EQ(state["characters"].size(), 1u) << state["characters"];
+    EXPECT_EQ(state["characters"][0]["playing"], true);
     const std::string log = qntest::readFile(m_dir.file("log.txt"));
     EXPECT_NE(log.find("add level section: 901"), std::string::npos);
 }

@@ -13,6 +13,7 @@
 #include "navigation/QNPNavigationController.h"
 #include "platform/DebugLog.h"
 #include "world/QNModelLevelSection.h"
+#include "world/QNModelScreenScene.h"
 #include "world/QNPScreenScene.h"
 #include "world/QNScoreRecords.h"
 
@@ -186,6 +187,39 @@ TEST(NodeFiles, AProjectReadFromFilesLinksNodesScreensAndOutputs) {
     EXPECT_EQ(QNNode::farNodeOf(loadedStart->loadAction()), loadedMenu);
     EXPECT_EQ(QNPNavigationController::sharedController()->destinationOf("Load", false),
               controller()->modelById(menuId));
+    controller()->clean();
+}
+
+TEST(NodeModels, AWorldMadeInCodeIsTheWorldFoundByItsKey) {
+    controller()->clean();
+    QNModel* pause = widget("QNModelObjectButton", "Pause", "kPauseButton");
+    QNModelScreen* made = screen("World", {pause}, "QNModelScreenScene");
+    QNModelScreenScene* found = QNModelScreenScene::worldForKey("World");
+    EXPECT_EQ(found, made);
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(found->children().size(), 1u);
+    EXPECT_EQ(found->children()[0], pause);
+    controller()->clean();
+}
+
+TEST(NodeFiles, AWorldReadFromFilesIsAWorldModelWithItsWidgets) {
+    controller()->clean();
+    NavProject project;
+    const unsigned pause = project.button("Pause", "kNoAction");
+    const unsigned worldId = project.world("World", {pause}, "{{-100,-50},{200,100}}");
+    qntest::TempDir dir;
+    project.write(dir);
+    int steps = 0;
+    while (!controller()->loadNextFile(dir.file("data")) && ++steps < 10000) {
+    }
+    auto* world = dynamic_cast<QNModelScreenScene*>(controller()->modelById(worldId));
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->key(), "World");
+    ASSERT_EQ(world->children().size(), 1u);
+    EXPECT_EQ(world->children()[0]->id(), pause);
+    EXPECT_EQ(world->objectFrameRect().origin, cocos2d::CCPoint(-100, -50));
+    EXPECT_EQ(world->objectFrameRect().size, cocos2d::CCSize(200, 100));
+    EXPECT_EQ(world->gravity(), cocos2d::CCPoint(0, -50));
     controller()->clean();
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../model/ModelTestSupport.h"
+#include "ModelTestSupport.h"
 #include "framework/CCAutoreleasePool.h"
 #include "framework/CCSprite.h"
 #include "framework/CCSpriteFrameCache.h"

@@ -10,7 +10,7 @@
 
 #include <box2d/box2d.h>
 
-#include "../model/ModelTestSupport.h"
+#include "ModelTestSupport.h"
 #include "framework/CCAutoreleasePool.h"
 #include "model/QNModelController.h"
 #include "model/QNPAttributeEnum.h"

@@ -1,7 +1,7 @@
 // Keyframe curves: evaluation in both modes and outside the keys, the handles addKey computes,
 // frame numbers, copies, and the saved form.
 
-#include "../model/ModelTestSupport.h"
+#include "ModelTestSupport.h"
 
 #include "framework/CCArray.h"
 #include "presentation/QNAnimationCurve.h"

@@ -1,7 +1,7 @@
 // Sprite, sprite-container, atlas and animation models read from real data files, their frame
 // lookups against the sprite-frame cache, standalone textures and the atlas repacking.
 
-#include "../model/ModelTestSupport.h"
+#include "ModelTestSupport.h"
 
 #include <filesystem>
 #include <map>

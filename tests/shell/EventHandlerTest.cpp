@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../model/ModelTestSupport.h"
+#include "ModelTestSupport.h"
 #include "model/QNModelGeneralSettings.h"
 #include "model/QNPAttributeKey.h"
 #include "shell/EventHandler.h"

@@ -1,10 +1,13 @@
 #include "shell/Snapshot.h"
 
 #include <cmath>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 
+#include "SnapshotReader.h"
 #include "TestSupport.h"
 
 namespace {
@@ -64,6 +67,21 @@ TEST(JsonWriterTest, NumbersLiteralsAndNesting) {
               "\"list\": [1, {}, [], \"x\"]}");
 }
 
+TEST(JsonWriterTest, AParserReadsBackWhatItWrote) {
+    const std::string texts[] = {"say \"hi\"", "back\\slash", "a\nb\tc\rd", std::string("nul\0in\x01", 7),
+                                 "caf\xc3\xa9 \xf0\x9f\x8e\xae", "</script>"};
+    qn::JsonWriter json;
+    json.beginObject().key("texts").beginArray();
+    for (const std::string& text : texts) json.value(text);
+    json.endArray();
+    json.key("numbers").beginArray().value(-3).value(0.1).value(1e300).value(std::nan("")).endArray();
+    json.endObject();
+    const nlohmann::json parsed = nlohmann::json::parse(json.str());
+    ASSERT_EQ(parsed.at("texts").size(), std::size(texts));
+    for (size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(parsed.at("texts").at(i), texts[i]) << i;
+    EXPECT_EQ(parsed.at("numbers"), nlohmann::json::parse("[-3, 0.1, 1e300, null]"));
+}
+
 TEST(SnapshotTest, FieldsInRegistrationOrderAndReplacedInPlace) {
     qn::Snapshot::addProvider("zeta", [](qn::JsonWriter& j) { j.value(1); });
     qn::Snapshot::addProvider("alpha",
@@ -95,6 +113,28 @@ TEST(SnapshotTest, WritesTheWholeFileAndReportsFailure) {
     EXPECT_EQ(qntest::readFile(dir.file("new/folder/snap.json")), "{\"frame\": 7}\n");
     EXPECT_FALSE(qn::Snapshot::writeFile(dir.file("snap.json/inside.json")));
     qn::Snapshot::removeProvider("frame");
+}
+
+TEST(SnapshotReaderTest, ReadsAWrittenSnapshotAndFailsTheTestOnABadFile) {
+    qntest::TempDir dir;
+    qn::Snapshot::addProvider("frame", [](qn::JsonWriter& j) { j.value(7); });
+    qn::Snapshot::addProvider("screens", [](qn::JsonWriter& j) { j.beginArray().value("A").endArray(); });
+    ASSERT_TRUE(qn::Snapshot::writeFile(dir.file("snap.json")));
+    qn::Snapshot::removeProvider("frame");
+    qn::Snapshot::removeProvider("screens");
+    EXPECT_EQ(qntest::readSnapshot(dir.file("snap.json")),
+              nlohmann::json({{"frame", 7}, {"screens", nlohmann::json::array({"A"})}}));
+
+    const std::string missing = dir.file("absent.json");
+    const std::string cut = dir.write("cut.json", "{\"frame\": 7, \"screens\": [\"A\"");
+    const std::string list = dir.write("list.json", "[1, 2]\n");
+    nlohmann::json read;
+    EXPECT_NONFATAL_FAILURE(read = qntest::readSnapshot(missing), "no snapshot at");
+    EXPECT_EQ(read, nlohmann::json::object());
+    EXPECT_NONFATAL_FAILURE(read = qntest::readSnapshot(cut), "is not valid JSON");
+    EXPECT_EQ(read, nlohmann::json::object());
+    EXPECT_NONFATAL_FAILURE(read = qntest::readSnapshot(list), "is not a JSON object");
+    EXPECT_EQ(read, nlohmann::json::object());
 }
 
 } // namespace

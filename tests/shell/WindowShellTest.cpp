@@ -77,11 +77,22 @@ TEST_F(WindowShellTest, RepeatedRequestChangesNothing) {
 
 TEST_F(WindowShellTest, TheTwoMovesAfterAToggleKeepTheWindowInPlace) {
     applyWindowMode(false, true);
+    // Counts the position changes whose move the hook stripped, the view's own re-centring included.
+    static int stripped = 0;
+    stripped = 0;
+    CCEGLView::sharedOpenGLView()->setWndProc([](unsigned m, uintptr_t w, intptr_t l, bool* p) -> long {
+        const WindowPos* pos = m == WM_WINDOWPOSCHANGING ? reinterpret_cast<const WindowPos*>(l) : nullptr;
+        const bool wouldMove = pos && !(pos->flags & SWP_NOMOVE);
+        long r = shellWindowProc(m, w, l, p);
+        if (wouldMove && (pos->flags & SWP_NOMOVE)) ++stripped;
+        return r;
+    });
     window->postMessage(WM_USER, 1, 0);
     window->pumpMessages();
     EXPECT_TRUE(shellState().currentFullScreen);
     const WindowRect placed = window->windowRect();
     EXPECT_EQ(placed, WindowRect::fromSize(100, 50, 1920, 1080));
+    ASSERT_GT(shellState().moveSuppressCount, 0) << "the toggle did not arm the move suppression";
     // Whatever of the two suppressions the toggle's own resize did not use is used by the next moves.
     int moves = 0;
     while (shellState().moveSuppressCount > 0 && moves < 3) {
@@ -89,9 +100,25 @@ TEST_F(WindowShellTest, TheTwoMovesAfterAToggleKeepTheWindowInPlace) {
         EXPECT_EQ(window->windowRect(), placed);
         ++moves;
     }
-    EXPECT_EQ(shellState().moveSuppressCount, 0);
+    EXPECT_GE(moves, 1);
+    EXPECT_EQ(stripped, 2);
     window->setWindowPos(7, 9, placed.width(), placed.height(), 0);
     EXPECT_EQ(window->windowRect().left, 7);
+}
+
+TEST_F(WindowShellTest, ModeChangesAfterABorderDragLandWhereAFreshWindowWould) {
+    // The drag's relayout arms a suppression that the view's re-centring leaves partly unused.
+    applyWindowMode(false, true);
+    window->simulateWindowManagerAction(WindowAction::Resize, 800, 600);
+    ASSERT_EQ(frame(), CCSize(800, 600));
+    window->postMessage(WM_USER, 1, 0);
+    window->pumpMessages();
+    EXPECT_EQ(window->windowRect(), WindowRect::fromSize(100, 50, 1920, 1080));
+    EXPECT_EQ(frame(), CCSize(1920, 1080));
+    window->postMessage(WM_USER, 0, 0);
+    window->pumpMessages();
+    EXPECT_EQ(window->windowRect(), WindowRect::fromSize(484, 266, 1152, 648));
+    EXPECT_EQ(frame(), CCSize(1152, 648));
 }
 
 TEST_F(WindowShellTest, MinimisingAMaximisedWindowRestoresItMaximised) {

@@ -108,6 +108,8 @@ RunResult playScripted(const TempDir& work, const std::string& project, int fram
                      work.path());
 }
 
+std::string sampleProject() { return std::string(QN_SOURCE_DIR) + "/samples/runner"; }
+
 const char* playerBinary() { return QN_PLAYER_BINARY; }
 
 } // namespace qntest

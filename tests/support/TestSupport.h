@@ -47,6 +47,9 @@ RunResult runPlayer(const std::string& args, const std::string& workDir = "");
 /// "input.txt", "store.xml" and "log.txt" it uses.
 RunResult playScripted(const TempDir& work, const std::string& project, int frames, const std::string& input);
 
+/// The bundled sample game's project folder in the source tree.
+std::string sampleProject();
+
 /// The path of the player binary under test.
 const char* playerBinary();
 

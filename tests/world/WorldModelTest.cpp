@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../model/ModelTestSupport.h"
+#include "ModelTestSupport.h"
 #include "model/QNDataText.h"
 #include "model/QNPAttributeFloat.h"
 #include "world/QNModelLevelSection.h"

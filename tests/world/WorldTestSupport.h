@@ -10,7 +10,7 @@
 
 #include <box2d/box2d.h>
 
-#include "../navigation/NavModels.h"
+#include "NavModels.h"
 #include "framework/CCAutoreleasePool.h"
 #include "framework/CCDirector.h"
 #include "framework/CCEGLView.h"

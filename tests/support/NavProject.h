@@ -28,20 +28,12 @@ struct Stages {
 
 class NavProject {
 public:
-    /// A screen model keyed `key` listing the widget ids; returns its id.
+    /// A screen model keyed `key` listing the widget ids; returns its id. The class
+    /// "QNModelScreenScene" writes a world, as world() does.
     unsigned screen(const std::string& key, const std::vector<unsigned>& children = {},
                     Stages stages = Stages(), const char* cls = "QNModelScreen") {
-        const unsigned id = m_nextId++;
-        std::string& file = m_attributes[cls];
-        file += "<dict>" + kv("className", cls) + kv("id", std::to_string(id)) +
-                attr("Name", kv("value", key)) + kv("key", key) +
-                kv("openFrames", std::to_string(stages.openFrames)) +
-                kv("idleFrames", std::to_string(stages.idleFrames)) +
-                kv("closeFrames", std::to_string(stages.closeFrames)) + "</dict>";
-        std::string ids;
-        for (unsigned child : children) ids += "<string>" + std::to_string(child) + "</string>";
-        m_screenLinks[id] = {cls, "<key>children</key><array>" + ids + "</array>"};
-        return id;
+        const bool isWorld = std::string(cls) == "QNModelScreenScene";
+        return screenModel(key, children, stages, cls, isWorld ? worldKeys(kWholeFrame) : "");
     }
     /// A sound model whose file is "data/sounds/QNModelSound_ID<id>.<format>"; returns its id.
     unsigned sound(const std::string& format = "wav") {
@@ -55,8 +47,11 @@ public:
     void music(unsigned screenId, unsigned soundId) {
         m_screenLinks.at(screenId).second += attr("Music", kv("value", std::to_string(soundId)));
     }
-    unsigned world(const std::string& key, const std::vector<unsigned>& children = {}) {
-        return screen(key, children, Stages(), "QNModelScreenScene");
+    /// A world model keyed `key` listing the widget ids, with the keys a world adds to a screen's:
+    /// its gravity, the camera's frame `frameRect` and the four frame-edge states; returns its id.
+    unsigned world(const std::string& key, const std::vector<unsigned>& children = {},
+                   const std::string& frameRect = kWholeFrame) {
+        return screenModel(key, children, Stages(), "QNModelScreenScene", worldKeys(frameRect));
     }
     /// A button model named `name` with the "Action" `action` at (x, y).
     unsigned button(const std::string& name, const std::string& action, float x = 0, float y = 0,
@@ -102,6 +97,30 @@ public:
     }
 
 private:
+    /// The camera frame a new world has: the whole view.
+    static constexpr const char* kWholeFrame = "{{0.0000,0.0000},{1.0000,1.0000}}";
+
+    static std::string worldKeys(const std::string& frameRect) {
+        std::string keys = attr("Gravity", kv("value", "{0,-50}"));
+        for (int edge = 0; edge < 4; ++edge) keys += kv("objectFrameEdgeState_" + std::to_string(edge), "0");
+        return keys + kv("objectFrameRect", frameRect);
+    }
+
+    unsigned screenModel(const std::string& key, const std::vector<unsigned>& children, Stages stages,
+                         const char* cls, const std::string& ownKeys) {
+        const unsigned id = m_nextId++;
+        std::string& file = m_attributes[cls];
+        file += "<dict>" + kv("className", cls) + kv("id", std::to_string(id)) +
+                attr("Name", kv("value", key)) + kv("key", key) +
+                kv("openFrames", std::to_string(stages.openFrames)) +
+                kv("idleFrames", std::to_string(stages.idleFrames)) +
+                kv("closeFrames", std::to_string(stages.closeFrames)) + ownKeys + "</dict>";
+        std::string ids;
+        for (unsigned child : children) ids += "<string>" + std::to_string(child) + "</string>";
+        m_screenLinks[id] = {cls, "<key>children</key><array>" + ids + "</array>"};
+        return id;
+    }
+
     unsigned m_nextId = 10;
     std::map<std::string, std::string> m_attributes;
     // Each screen's class and connections (its children, its music).

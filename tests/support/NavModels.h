@@ -11,6 +11,7 @@
 #include "model/QNPAttributePoint.h"
 #include "navigation/QNModelScreen.h"
 #include "navigation/QNNode.h"
+#include "world/QNModelScreenScene.h"
 
 namespace navtest {
 
@@ -30,10 +31,12 @@ inline QNModel* widget(const std::string& cls, const std::string& name,
     return model;
 }
 
-/// A registered screen model keyed `key` (the class may be "QNModelScreenScene" for a world).
+/// A registered screen model keyed `key`. The class "QNModelScreenScene" makes a real world model:
+/// the world runtime looks worlds up as that type, and would build an empty one in place of a
+/// plain screen carrying the world's class name, losing its widgets.
 inline QNModelScreen* screen(const std::string& key, std::initializer_list<QNModel*> children = {},
                              const std::string& cls = "QNModelScreen") {
-    auto* model = new QNModelScreen(cls);
+    auto* model = cls == "QNModelScreenScene" ? new QNModelScreenScene() : new QNModelScreen(cls);
     model->setKey(key);
     model->setOpenFrames(0);
     for (QNModel* child : children) model->addChild(child);
