@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "../navigation/NavProject.h"
+#include "NavProject.h"
 #include "TestSupport.h"
 
 namespace {

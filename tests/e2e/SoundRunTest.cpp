@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../navigation/NavProject.h"
+#include "NavProject.h"
 #include "TestSupport.h"
 
 namespace {

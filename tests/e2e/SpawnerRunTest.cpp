@@ -7,7 +7,7 @@
 #include <regex>
 #include <string>
 
-#include "../navigation/NavProject.h"
+#include "NavProject.h"
 #include "TestSupport.h"
 
 namespace {
