@@ -7,14 +7,13 @@
 
 #include <string>
 
+#include "SnapshotReader.h"
 #include "TestSupport.h"
+#include "objects/QNPObject.h"
 
 namespace {
 
-/// The committed sample, found from the test data folder (an absolute path fixed at build time).
-std::string samplePath() {
-    return std::string(QN_TEST_DATA_DIR) + "/../../samples/runner";
-}
+using nlohmann::json;
 
 std::string press(int frame, const std::string& key) {
     return std::to_string(frame) + " key down " + key + "\n" + std::to_string(frame + 1) + " key up " + key +
@@ -24,9 +23,9 @@ std::string press(int frame, const std::string& key) {
 class PlayerInputRun : public ::testing::Test {
 protected:
     qntest::RunResult play(int frames, const std::string& input) {
-        return qntest::playScripted(m_dir, samplePath(), frames, input);
+        return qntest::playScripted(m_dir, qntest::sampleProject(), frames, input);
     }
-    std::string dump(const std::string& name) const { return qntest::readFile(m_dir.file(name)); }
+    json dump(const std::string& name) const { return qntest::readSnapshot(m_dir.file(name)); }
     std::string log() const { return qntest::readFile(m_dir.file("log.txt")); }
     static int count(const std::string& text, const std::string& what) {
         int n = 0;
@@ -45,13 +44,13 @@ TEST_F(PlayerInputRun, OneBackPressIsOneBackAfterTwoWorldVisits) {
     auto result = play(520, visit1 + visit2 + "489 dump menu.json\n" + press(490, "KC_ESCAPE") +
                                 "500 dump after.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(has(dump("menu.json"), "\"screen\": \"QNPScreenMainMenu\"")) << dump("menu.json");
+    EXPECT_EQ(dump("menu.json")["screen"], "QNPScreenMainMenu");
     const std::string text = log();
     EXPECT_EQ(count(text, "QNPScreenScene - deallocated"), 2) << text;
     EXPECT_EQ(count(text, "QNPInputController - deallocated"), 2) << "each world's controller goes with it";
     EXPECT_EQ(count(text, "key Back CLCIKED"), 1) << text;
     EXPECT_EQ(count(text, "[QNPScreenUi] keyBackClicked"), 1);
-    EXPECT_TRUE(has(dump("after.json"), "\"screen\": \"QNPScreenMainMenu\"")) << dump("after.json");
+    EXPECT_EQ(dump("after.json")["screen"], "QNPScreenMainMenu");
 }
 
 TEST_F(PlayerInputRun, GamepadButtonsAndStickReachTheWorldOnly) {
@@ -60,7 +59,7 @@ TEST_F(PlayerInputRun, GamepadButtonsAndStickReachTheWorldOnly) {
                                 "302 pad axis 1 8191\n303 pad axis 1 -8191\n304 pad axis 1 -16384\n"
                                 "305 pad axis 0 32767\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    ASSERT_TRUE(has(dump("world.json"), "\"scene\": \"world\"")) << dump("world.json");
+    ASSERT_EQ(dump("world.json")["scene"], "world");
     const std::string text = log();
     EXPECT_EQ(count(text, "Button Pressed : 1"), 1);
     EXPECT_EQ(count(text, "Gamepad press button: 1"), 0) << "on the menu a pad button is only logged";
@@ -81,35 +80,41 @@ TEST_F(PlayerInputRun, TheHatSwitchMovesTheMenuHighlightAndTheAButtonPressesIt) 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(has(log(), "POV Moved : 16 - 0")) << log();
     EXPECT_TRUE(has(log(), "hlight button: 13")) << log();
-    EXPECT_TRUE(has(dump("options.json"), "\"screen\": \"QNPScreenOptions\"")) << dump("options.json");
+    EXPECT_EQ(dump("options.json")["screen"], "QNPScreenOptions");
 }
 
 TEST_F(PlayerInputRun, F11AndAltEnterSwitchTheWindowModeAndTheChoiceIsSaved) {
     auto result = play(300, "240 dump windowed.json\n" + press(250, "KC_F11") + "260 dump full.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(has(dump("windowed.json"), "\"fullScreen\": false")) << dump("windowed.json");
-    EXPECT_TRUE(has(dump("full.json"), "\"fullScreen\": true")) << dump("full.json");
-    EXPECT_TRUE(has(dump("full.json"), "\"screen\": \"QNPScreenMainMenu\"")) << "no menu key was pressed";
+    json windowed = dump("windowed.json"), full = dump("full.json");
+    EXPECT_EQ(windowed["window"]["fullScreen"], false) << windowed["window"];
+    EXPECT_EQ(full["window"]["fullScreen"], true) << full["window"];
+    EXPECT_EQ(full["screen"], "QNPScreenMainMenu") << "no menu key was pressed";
     EXPECT_TRUE(has(qntest::readFile(m_dir.file("store.xml")), "key=\"QNP_fullscreen\" value=\"true\""));
 
     // The next run starts in full screen; Alt+Enter goes back to a window and saves that.
     result = play(300, "5 dump start.json\n250 key down KC_LMENU\n" + press(251, "KC_RETURN") +
                            "253 key up KC_LMENU\n260 dump back.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(has(dump("start.json"), "\"fullScreen\": true")) << dump("start.json");
-    EXPECT_TRUE(has(dump("back.json"), "\"fullScreen\": false")) << dump("back.json");
-    EXPECT_TRUE(has(dump("back.json"), "\"screen\": \"QNPScreenMainMenu\"")) << "Return pressed no button";
+    json start = dump("start.json"), back = dump("back.json");
+    EXPECT_EQ(start["window"]["fullScreen"], true) << start["window"];
+    EXPECT_EQ(back["window"]["fullScreen"], false) << back["window"];
+    EXPECT_EQ(back["screen"], "QNPScreenMainMenu") << "Return pressed no button";
     EXPECT_TRUE(has(qntest::readFile(m_dir.file("store.xml")), "key=\"QNP_fullscreen\" value=\"false\""));
 }
 
 TEST_F(PlayerInputRun, TheSnapshotListsTheCharactersOfTheRunningWorld) {
     auto result = play(300, "240 dump menu.json\n" + press(250, "KC_P") + "295 dump world.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(has(dump("menu.json"), "\"characters\": []")) << dump("menu.json");
-    const std::string world = dump("world.json");
+    EXPECT_EQ(dump("menu.json")["characters"], json::array()) << dump("menu.json")["characters"];
+    json world = dump("world.json");
     // The runner, placed at x 300, has run ahead since.
-    EXPECT_TRUE(has(world, "\"characters\": [{\"x\": ")) << world;
-    EXPECT_TRUE(has(world, "\"state\": 0, \"playing\": true}]")) << world;
+    json& characters = world["characters"];
+    ASSERT_EQ(characters.size(), 1u) << characters;
+    EXPECT_TRUE(characters[0]["x"].is_number()) << characters;
+    EXPECT_TRUE(characters[0]["y"].is_number()) << characters;
+    EXPECT_EQ(characters[0]["state"], QNPObject::kStateActive) << characters;
+    EXPECT_EQ(characters[0]["playing"], true) << characters;
 }
 
 } // namespace

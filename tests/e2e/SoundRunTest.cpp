@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "NavProject.h"
+#include "SnapshotReader.h"
 #include "TestSupport.h"
 
 namespace {
 
 using navtest::NavProject;
+using nlohmann::json;
 
 class SoundRun : public ::testing::Test {
 protected:
@@ -30,7 +32,7 @@ protected:
         project.write(m_game);
         return qntest::playScripted(m_dir, m_game.path(), frames, input);
     }
-    std::string dump(const std::string& name) const { return qntest::readFile(m_dir.file(name)); }
+    json dump(const std::string& name) const { return qntest::readSnapshot(m_dir.file(name)); }
 
     qntest::TempDir m_dir;
     qntest::TempDir m_game;
@@ -41,13 +43,13 @@ TEST_F(SoundRun, TheMenuStartsItsTrackOnceAndTheSnapshotShowsIt) {
     const std::string path = menuWithMusic(project);
     auto result = play(project, 420, "5 dump loading.json\n300 dump menu.json\n410 dump later.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(dump("loading.json").find("\"audio\": {\"music\": null, \"musicStarts\": 0, \"effects\": 0}"),
-              std::string::npos)
-        << dump("loading.json");
-    const std::string playing = "\"audio\": {\"music\": \"" + path + "\", \"musicStarts\": 1";
-    EXPECT_NE(dump("menu.json").find(playing), std::string::npos) << dump("menu.json");
+    EXPECT_EQ(dump("loading.json")["audio"], json({{"music", nullptr}, {"musicStarts", 0}, {"effects", 0}}));
+    json menu = dump("menu.json"), later = dump("later.json");
+    EXPECT_EQ(menu["audio"]["music"], path) << menu["audio"];
+    EXPECT_EQ(menu["audio"]["musicStarts"], 1) << menu["audio"];
     // Looping: still the same start well past the file's one second.
-    EXPECT_NE(dump("later.json").find(playing), std::string::npos) << dump("later.json");
+    EXPECT_EQ(later["audio"]["music"], path) << later["audio"];
+    EXPECT_EQ(later["audio"]["musicStarts"], 1) << later["audio"];
 }
 
 TEST_F(SoundRun, MutedMusicWaitsForTheMusicButtonWhichSavesTheFlag) {
@@ -58,10 +60,11 @@ TEST_F(SoundRun, MutedMusicWaitsForTheMusicButtonWhichSavesTheFlag) {
                 "value=\"true\" /></userDefaultRoot>\n");
     auto result = play(project, 360, "300 dump muted.json\n310 tap 568 320\n330 dump unmuted.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(dump("muted.json").find("\"music\": null, \"musicStarts\": 0"), std::string::npos)
-        << dump("muted.json");
-    EXPECT_NE(dump("unmuted.json").find("\"music\": \"" + path + "\", \"musicStarts\": 1"), std::string::npos)
-        << dump("unmuted.json");
+    json muted = dump("muted.json"), unmuted = dump("unmuted.json");
+    EXPECT_EQ(muted["audio"]["music"], nullptr) << muted["audio"];
+    EXPECT_EQ(muted["audio"]["musicStarts"], 0) << muted["audio"];
+    EXPECT_EQ(unmuted["audio"]["music"], path) << unmuted["audio"];
+    EXPECT_EQ(unmuted["audio"]["musicStarts"], 1) << unmuted["audio"];
     const std::string store = qntest::readFile(m_dir.file("store.xml"));
     EXPECT_NE(store.find("key=\"QNP_muteBackgroundSound\" value=\"false\""), std::string::npos) << store;
 }
@@ -79,10 +82,11 @@ TEST_F(SoundRun, AWorldPlaysItsMusicUnderItsHud) {
     m_game.write(path, qntest::toneWav(1.0));
     auto result = play(project, 300, "290 dump world.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string state = dump("world.json");
-    EXPECT_NE(state.find("\"scene\": \"world\""), std::string::npos) << state;
+    json state = dump("world.json");
+    EXPECT_EQ(state["scene"], "world");
     // The HUD asks for its world's track, which is already playing: it is not started again.
-    EXPECT_NE(state.find("\"music\": \"" + path + "\", \"musicStarts\": 1"), std::string::npos) << state;
+    EXPECT_EQ(state["audio"]["music"], path) << state["audio"];
+    EXPECT_EQ(state["audio"]["musicStarts"], 1) << state["audio"];
 }
 
 } // namespace

@@ -4,81 +4,46 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
-#include "NavProject.h"
+#include "SmallWorld.h"
+#include "SnapshotReader.h"
 #include "TestSupport.h"
 
 namespace {
 
-using navtest::kv;
+using namespace navtest;
+using nlohmann::json;
 
 class SpawnerRun : public ::testing::Test {
 protected:
     /// Start → world "QNPWorldOne" with a HUD; its start section holds a still, solid unit with a
-    /// "Shooting" spawner of rate 0.25 s; the view stands still.
+    /// "Shooting" spawner of rate 0.25 s; the view stands still, so the copies stay in sight.
     qntest::RunResult play(int frames, const std::string& input) {
-        navtest::NavProject project;
-        const unsigned start = project.node("QNNodeUIStart", project.screen("QNPScreenLoading"));
-        const unsigned worldId = project.world("QNPWorldOne", {900});
-        const unsigned world = project.node("QNNodeScene", worldId);
-        const unsigned hud = project.node("QNNodeUI", project.screen("QNPScreenHud"));
-        project.link(start, "Load", world);
-        project.link(world, "UI", hud);
-        project.write(m_game);
-        auto value = [](const std::string& name, const std::string& v) {
-            return navtest::attr(name, kv("value", v));
+        SmallWorld::Options options;
+        options.speed = 0;
+        SmallWorld world(options);
+        world.section(1200, {912});
+        world.write(m_game);
+        auto file = [&](const std::string& name, const std::string& contents) {
+            m_game.write("data/" + name, contents);
         };
-        auto choice = [](const std::string& name, const std::string& key) {
-            return navtest::attr(name, kv("selectedStringValue", key));
-        };
-        auto file = [&](const std::string& name, const std::string& body) {
-            m_game.write("data/" + name, navtest::dataFile(body));
-        };
-        // A still view: the copies stay in sight.
-        file("QNModelComponentForcedMovement.0.attributes.xml",
-             "<dict>" + kv("className", "QNModelComponentForcedMovement") + kv("id", "900") +
-                 value("Froce Min", "0") + value("Force Max", "0") + value("Force Increase", "0") + "</dict>");
-        file("QNModelLevelSection.0.attributes.xml",
-             "<dict>" + kv("className", "QNModelLevelSection") + kv("id", "901") +
-                 kv("parentScreenId", std::to_string(worldId)) + value("Width", "1200") +
-                 value("End Distance", "1200") + "</dict>");
-        file("QNModelLevelSection.0.connections.xml",
-             "<dict>" + kv("id", "901") + "<key>children</key><array><string>912</string></array></dict>");
         file("QNModelAnimation.0.attributes.xml",
-             "<dict>" + kv("className", "QNModelAnimation") + kv("id", "911") + kv("duration", "1") +
-                 kv("animationSpeed", "1") + "</dict>");
-        file("QNModelAssetObstacle.0.attributes.xml",
-             "<dict>" + kv("className", "QNModelAssetObstacle") + kv("id", "910") +
-                 navtest::attr("Collision Shape", kv("shapeType", "1") +
-                                                      "<key>points</key><array><string>{-20,-20}</string>"
-                                                      "<string>{20,-20}</string><string>{20,20}</string>"
-                                                      "<string>{-20,20}</string></array>") +
-                 "</dict>");
-        file("QNModelAssetObstacle.0.connections.xml",
-             "<dict>" + kv("id", "910") + value("Idle Animation", "911") + "</dict>");
+             model("QNModelAnimation", "911", kv("duration", "1") + kv("animationSpeed", "1")));
+        file("QNModelAssetObstacle.0.attributes.xml", model("QNModelAssetObstacle", "910", squareShape()));
+        file("QNModelAssetObstacle.0.connections.xml", links("910", value("Idle Animation", "911")));
         file("QNModelObjectAssetUnit.0.attributes.xml",
-             "<dict>" + kv("className", "QNModelObjectAssetUnit") + kv("id", "912") +
-                 value("Position", "{500,300}") + choice("Movement Type", "kMovementLinear") +
-                 choice("Collision Type", "kCharacterCollision") + choice("Destroy Type", "kDestroyNo") +
-                 "</dict>");
+             model("QNModelObjectAssetUnit", "912",
+                   value("Position", "{500,300}") + choice("Movement Type", "kMovementLinear") +
+                       choice("Collision Type", "kCharacterCollision") + choice("Destroy Type", "kDestroyNo")));
         file("QNModelObjectAssetUnit.0.connections.xml",
-             "<dict>" + kv("id", "912") + value("Asset", "910") +
-                 "<key>components</key><array><string>913</string></array></dict>");
+             links("912", value("Asset", "910") + idList("components", {913})));
         file("QNModelComponentSpawner.0.attributes.xml",
-             "<dict>" + kv("className", "QNModelComponentSpawner") + kv("id", "913") + value("Spawn Rate", "0.25") +
-                 choice("Spawn Action", "kShootingSpawning") + "</dict>");
+             model("QNModelComponentSpawner", "913",
+                   value("Spawn Rate", "0.25") + choice("Spawn Action", "kShootingSpawning")));
         return qntest::playScripted(m_dir, m_game.path(), frames, input);
     }
-    std::string dump(const std::string& name) const { return qntest::readFile(m_dir.file(name)); }
-    /// The count of live spawned copies in a dump, or -1.
-    static int spawned(const std::string& state) {
-        static const std::regex pattern("\"spawned\": ([0-9]+)");
-        std::smatch match;
-        if (!std::regex_search(state, match, pattern)) return -1;
-        return std::stoi(match[1]);
-    }
+    json dump(const std::string& name) const { return qntest::readSnapshot(m_dir.file(name)); }
 
     qntest::TempDir m_dir;
     qntest::TempDir m_game;
@@ -89,12 +54,12 @@ TEST_F(SpawnerRun, TheShootKeyFiresTheSpawnerWhileItIsHeld) {
     auto result = play(400, "249 dump before.json\n250 key down KC_SPACE\n"
                             "309 dump held.json\n310 key up KC_SPACE\n380 dump after.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string before = dump("before.json"), held = dump("held.json"), after = dump("after.json");
-    ASSERT_NE(before.find("\"scene\": \"world\""), std::string::npos) << before;
-    EXPECT_NE(before.find("\"unit\": 1"), std::string::npos) << before;
-    EXPECT_EQ(spawned(before), 0) << before;
-    EXPECT_EQ(spawned(held), 4) << held;
-    EXPECT_EQ(spawned(after), 4) << after;
+    json before = dump("before.json"), held = dump("held.json"), after = dump("after.json");
+    ASSERT_EQ(before["scene"], "world");
+    EXPECT_EQ(before["objects"]["unit"], 1) << before["objects"];
+    EXPECT_EQ(before["objects"]["spawned"], 0) << before["objects"];
+    EXPECT_EQ(held["objects"]["spawned"], 4) << held["objects"];
+    EXPECT_EQ(after["objects"]["spawned"], 4) << after["objects"];
 }
 
 } // namespace

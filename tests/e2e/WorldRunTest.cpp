@@ -7,13 +7,12 @@
 #include <cmath>
 #include <string>
 
-#include "NavProject.h"
+#include "SmallWorld.h"
 #include "SnapshotReader.h"
 #include "TestSupport.h"
 
 namespace {
 
-using navtest::kv;
 using nlohmann::json;
 
 class WorldRun : public ::testing::Test {
@@ -21,47 +20,15 @@ protected:
     /// Start → world "QNPWorldOne" (speed 4, a frame wider than the view) with a HUD and a pause
     /// screen; plays `frames` frames with `input`.
     qntest::RunResult play(int frames, const std::string& input, bool withCharacter = false) {
-        navtest::NavProject project;
-        const unsigned start = project.node("QNNodeUIStart", project.screen("QNPScreenLoading"));
-        // A camera frame wider than the view, and the world's forced movement (min = max = 4).
-        const unsigned worldId = project.world("QNPWorldOne", {900}, "{{-100,-100},{200,200}}");
-        const unsigned world = project.node("QNNodeScene", worldId);
-        const unsigned hud = project.node("QNNodeUI", project.screen("QNPScreenHud"));
-        project.link(start, "Load", world);
-        project.link(world, "UI", hud);
-        project.link(hud, "Pause", project.node("QNNodeUI", project.screen("QNPScreenPause")));
-        project.write(m_game);
-        auto attr = [](const std::string& name, const std::string& value) {
-            return navtest::attr(name, kv("value", value));
-        };
-        m_game.write("data/QNModelComponentForcedMovement.0.attributes.xml",
-                     navtest::dataFile("<dict>" + kv("className", "QNModelComponentForcedMovement") +
-                                       kv("id", "900") + attr("Froce Min", "4") + attr("Force Max", "4") +
-                                       attr("Force Increase", "0") + "</dict>"));
-        if (withCharacter) {
-            // A start section (800 wide) holding a placed character on a square character asset.
-            m_game.write("data/QNModelLevelSection.0.attributes.xml",
-                         navtest::dataFile("<dict>" + kv("className", "QNModelLevelSection") +
-                                           kv("id", "901") + kv("parentScreenId", std::to_string(worldId)) +
-                                           attr("Width", "800") + attr("End Distance", "800") + "</dict>"));
-            m_game.write("data/QNModelLevelSection.0.connections.xml",
-                         navtest::dataFile("<dict>" + kv("id", "901") +
-                                           "<key>children</key><array><string>903</string></array></dict>"));
-            m_game.write(
-                "data/QNModelAssetCharacter.0.attributes.xml",
-                navtest::dataFile(
-                    "<dict>" + kv("className", "QNModelAssetCharacter") + kv("id", "902") +
-                    navtest::attr("Collision Shape", kv("shapeType", "1") +
-                                                         "<key>points</key><array><string>{-20,-20}</string>"
-                                                         "<string>{20,-20}</string><string>{20,20}</string>"
-                                                         "<string>{-20,20}</string></array>") +
-                    "</dict>"));
-            m_game.write("data/QNModelObjectAssetCharacter.0.attributes.xml",
-                         navtest::dataFile("<dict>" + kv("className", "QNModelObjectAssetCharacter") +
-                                           kv("id", "903") + attr("Position", "{300,320}") + "</dict>"));
-            m_game.write("data/QNModelObjectAssetCharacter.0.connections.xml",
-                         navtest::dataFile("<dict>" + kv("id", "903") + attr("Asset", "902") + "</dict>"));
-        }
+        navtest::SmallWorld::Options options;
+        options.world.frameRect = "{{-100,-100},{200,200}}";
+        options.speed = 4;
+        navtest::SmallWorld world(options);
+        world.project().link(world.hudNode(), "Pause",
+                             world.project().node("QNNodeUI", world.project().screen("QNPScreenPause")));
+        // A start section (800 wide) holding a placed character on a square character asset.
+        if (withCharacter) world.character();
+        world.write(m_game);
         return qntest::playScripted(m_dir, m_game.path(), frames, input);
     }
     json dump(const std::string& name) const { return qntest::readSnapshot(m_dir.file(name)); }

@@ -2,6 +2,7 @@
 // A small project for the navigation tests, written as the editor writes it: screens with their
 // widgets, navigation nodes and the links between their outputs and inputs.
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,15 @@ inline std::string dataFile(const std::string& elements) {
            elements + "</array></dict></plist>\n";
 }
 
+/// The keys a world adds to a screen's.
+struct WorldKeys {
+    /// The camera's frame, as a fraction of the view; the default is the whole view.
+    std::string frameRect = "{{0.0000,0.0000},{1.0000,1.0000}}";
+    std::string gravity = "{0,-50}";
+    /// What each frame edge does, by the camera's edge and edge-state numbers.
+    std::array<int, 4> edgeStates{};
+};
+
 /// Stage lengths of a screen, in frames of 1/30 s.
 struct Stages {
     int openFrames = 0, idleFrames = 40, closeFrames = 0;
@@ -33,7 +43,7 @@ public:
     unsigned screen(const std::string& key, const std::vector<unsigned>& children = {},
                     Stages stages = Stages(), const char* cls = "QNModelScreen") {
         const bool isWorld = std::string(cls) == "QNModelScreenScene";
-        return screenModel(key, children, stages, cls, isWorld ? worldKeys(kWholeFrame) : "");
+        return screenModel(key, children, stages, cls, isWorld ? worldKeys(WorldKeys()) : "");
     }
     /// A sound model whose file is "data/sounds/QNModelSound_ID<id>.<format>"; returns its id.
     unsigned sound(const std::string& format = "wav") {
@@ -48,10 +58,16 @@ public:
         m_screenLinks.at(screenId).second += attr("Music", kv("value", std::to_string(soundId)));
     }
     /// A world model keyed `key` listing the widget ids, with the keys a world adds to a screen's:
-    /// its gravity, the camera's frame `frameRect` and the four frame-edge states; returns its id.
+    /// its gravity, the camera's frame and the four frame-edge states; returns its id.
     unsigned world(const std::string& key, const std::vector<unsigned>& children = {},
-                   const std::string& frameRect = kWholeFrame) {
-        return screenModel(key, children, Stages(), "QNModelScreenScene", worldKeys(frameRect));
+                   const WorldKeys& keys = WorldKeys()) {
+        return screenModel(key, children, Stages(), "QNModelScreenScene", worldKeys(keys));
+    }
+    /// A world whose camera frame is `frameRect`, with the other world keys as a new world has them.
+    unsigned world(const std::string& key, const std::vector<unsigned>& children, const std::string& frameRect) {
+        WorldKeys keys;
+        keys.frameRect = frameRect;
+        return world(key, children, keys);
     }
     /// A button model named `name` with the "Action" `action` at (x, y).
     unsigned button(const std::string& name, const std::string& action, float x = 0, float y = 0,
@@ -97,13 +113,11 @@ public:
     }
 
 private:
-    /// The camera frame a new world has: the whole view.
-    static constexpr const char* kWholeFrame = "{{0.0000,0.0000},{1.0000,1.0000}}";
-
-    static std::string worldKeys(const std::string& frameRect) {
-        std::string keys = attr("Gravity", kv("value", "{0,-50}"));
-        for (int edge = 0; edge < 4; ++edge) keys += kv("objectFrameEdgeState_" + std::to_string(edge), "0");
-        return keys + kv("objectFrameRect", frameRect);
+    static std::string worldKeys(const WorldKeys& world) {
+        std::string keys = attr("Gravity", kv("value", world.gravity));
+        for (std::size_t edge = 0; edge < world.edgeStates.size(); ++edge)
+            keys += kv("objectFrameEdgeState_" + std::to_string(edge), std::to_string(world.edgeStates[edge]));
+        return keys + kv("objectFrameRect", world.frameRect);
     }
 
     unsigned screenModel(const std::string& key, const std::vector<unsigned>& children, Stages stages,
