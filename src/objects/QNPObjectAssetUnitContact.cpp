@@ -114,8 +114,16 @@ bool QNPObjectAssetUnit::isSupported(b2Contact* skipped) const {
 
 void QNPObjectAssetUnit::landCharactersOnTop(bool grounded, b2Contact* skipped) {
     if (!m_body) return;
-    // Landing may change states and listeners: collect first, then land.
-    std::vector<QNPObjectAssetCharacter*> standing;
+    // Landing may change states and listeners: collect first, then land. A few characters fit in
+    // place, so a landing frame allocates nothing.
+    constexpr std::size_t kInPlace = 8;
+    QNPObjectAssetCharacter* inPlace[kInPlace];
+    std::size_t count = 0;
+    std::vector<QNPObjectAssetCharacter*> more;
+    auto collected = [&](QNPObjectAssetCharacter* c) {
+        if (std::find(inPlace, inPlace + count, c) != inPlace + count) return true;
+        return std::find(more.begin(), more.end(), c) != more.end();
+    };
     for (b2ContactEdge* edge = m_body->GetContactList(); edge; edge = edge->next) {
         b2Contact* c = edge->contact;
         if (c == skipped || !c->IsTouching()) continue;
@@ -125,11 +133,19 @@ void QNPObjectAssetUnit::landCharactersOnTop(bool grounded, b2Contact* skipped) 
                                             character->model()->id()) != m_passThrough.end())
             continue;
         if (normalFrom(c, m_body).y < kStandingNormalY) continue;
-        if (std::find(standing.begin(), standing.end(), character) == standing.end())
-            standing.push_back(character);
+        if (collected(character)) continue;
+        if (count < kInPlace)
+            inPlace[count++] = character;
+        else
+            more.push_back(character);
     }
-    for (QNPObjectAssetCharacter* character : standing) character->retain();
-    for (QNPObjectAssetCharacter* character : standing) {
+    for (std::size_t i = 0; i < count; ++i) inPlace[i]->retain();
+    for (QNPObjectAssetCharacter* character : more) character->retain();
+    for (std::size_t i = 0; i < count; ++i) {
+        inPlace[i]->land(grounded);
+        inPlace[i]->release();
+    }
+    for (QNPObjectAssetCharacter* character : more) {
         character->land(grounded);
         character->release();
     }
