@@ -1,6 +1,7 @@
 // Lives played through the player binary, headless: a character with two lives (a health component
 // on its asset) falls out of a world whose bottom frame edge kills; the first death restarts the
-// world at its checkpoint with one life left, the second ends the game.
+// world at its checkpoint with one life left, the second ends the game. The world's track plays
+// on through the restart: it is started once.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,10 @@ protected:
         navtest::NavProject project;
         const unsigned start = project.node("QNNodeUIStart", project.screen("QNPScreenLoading"));
         const unsigned worldId = project.world("QNPWorldOne");
+        const unsigned track = project.sound();
+        project.music(worldId, track);
+        m_musicPath = "data/sounds/QNModelSound_ID" + std::to_string(track) + ".wav";
+        m_game.write(m_musicPath, qntest::toneWav(30.0));
         const unsigned world = project.node("QNNodeScene", worldId);
         const unsigned hud = project.node("QNNodeUI", project.screen("QNPScreenHud"));
         project.link(start, "Load", world);
@@ -69,6 +74,7 @@ protected:
 
     qntest::TempDir m_dir;
     qntest::TempDir m_game;
+    std::string m_musicPath;
 };
 
 TEST_F(LivesRun, TwoLivesRestartTheWorldOnceThenTheGameIsOver) {
@@ -88,6 +94,8 @@ TEST_F(LivesRun, TwoLivesRestartTheWorldOnceThenTheGameIsOver) {
                 d.find(std::string("\"lives\": ") + n + "\n") != std::string::npos)
                 lives = n;
         if (lives == "?") continue; // still loading
+        EXPECT_NE(d.find("\"music\": \"" + m_musicPath + "\", \"musicStarts\": 1,"), std::string::npos)
+            << "frame " << frame << ": a world restart does not start its track again\n" << d;
         const std::string state = (over ? "over" : "play") + lives;
         if (seen.empty() || seen.substr(seen.rfind(' ') + 1) != state) seen += " " + state;
     }
