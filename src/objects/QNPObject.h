@@ -264,6 +264,14 @@ public:
     int loopSoundId() const { return m_loopSoundId; }
     int sectionIndex() const { return m_sectionIndex; }
     void setSectionIndex(int index) { m_sectionIndex = index; }
+    /// Where along the direction the section placement that made this object starts. A section
+    /// placed twice starts at two distances, so each object keeps its own placement's.
+    bool hasPlacedDistance() const { return m_hasPlacedDistance; }
+    float placedDistance() const { return m_placedDistance; }
+    void setPlacedDistance(float distance) {
+        m_placedDistance = distance;
+        m_hasPlacedDistance = true;
+    }
     QNPGameplayParameters* parameters() const { return m_parameters; }
 
     /// The loop-sound step of the update alone (after game over only this part runs).
@@ -301,5 +309,7 @@ protected:
     QNModel* m_loopSound = nullptr; // registered model, kept alive by the controller
     int m_loopSoundId = -1;
     int m_sectionIndex = 0;
+    float m_placedDistance = 0.0f;
+    bool m_hasPlacedDistance = false;
     QNPGameplayParameters* m_parameters = nullptr;
 };

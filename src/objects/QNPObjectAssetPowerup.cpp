@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "framework/CCDirector.h"
 #include "framework/CCLabelBMFont.h"
@@ -242,7 +243,9 @@ void QNPObjectAssetPowerup::applyEffect() {
         if (env) env->killAllEnemies();
         break;
     case QNModelAssetPowerup::kTypeCheckpoint:
-        if (env) env->saveCheckpoint(gameLayerPosition(), m_sectionIndex);
+        if (env)
+            env->saveCheckpoint(gameLayerPosition(), m_sectionIndex,
+                                hasPlacedDistance() ? placedDistance() : std::numeric_limits<float>::quiet_NaN());
         break;
     case QNModelAssetPowerup::kTypeRestartCheckpoint:
         if (env) env->requestRestart();

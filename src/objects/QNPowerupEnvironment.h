@@ -26,8 +26,10 @@ public:
     virtual void addRewards(int coins, int points) = 0;
     virtual void setMagnet(bool active) = 0;
     virtual void killAllEnemies() = 0;
-    /// Stores the world's checkpoint at `position` in section `sectionId`.
-    virtual void saveCheckpoint(const cocos2d::CCPoint& position, int sectionId) = 0;
+    /// Stores the world's checkpoint at `position` in section `sectionId`, whose placement started
+    /// at `placedDistance` along the direction (NaN when no section placement made the checkpoint:
+    /// the section's latest placement is taken then).
+    virtual void saveCheckpoint(const cocos2d::CCPoint& position, int sectionId, float placedDistance) = 0;
     /// Restarts the world from its checkpoint on the next frame.
     virtual void requestRestart() = 0;
     virtual void activateNextCheckpoint() = 0;

@@ -21,3 +21,8 @@ void QNPlatformServices::exitGame() {
     std::fflush(stdout);
     if (qn::Window* window = qn::platformWindow()) window->postMessage(qn::WM_CLOSE, 0, 0);
 }
+
+void QNPlatformServices::reportScore(double distance, double points, double coins) {
+    cocos2d::CCLog("[QNPlatformServices] - report score: distance %.0f points %.0f coins %.0f", distance, points,
+                   coins);
+}

@@ -29,9 +29,17 @@ public:
     void openReview() {}
     void openGameServices() {}
     void shareScore() {}
+    /// Whether finished runs report their score to the platform's game services. Nothing on this
+    /// platform turns it on; tests do.
+    bool isScoreReporting() const { return m_scoreReporting; }
+    void setScoreReporting(bool reporting) { m_scoreReporting = reporting; }
+    /// Reports a finished run's score to the game services; on this platform only logged.
+    void reportScore(double distance, double points, double coins);
     /// Whether the device is a television-style one (never on this platform).
     bool isTelevision() const { return false; }
 
 private:
     QNPlatformServices() = default;
+
+    bool m_scoreReporting = false;
 };

@@ -42,6 +42,10 @@ namespace cocos2d {
 class CCArray;
 } // namespace cocos2d
 
+namespace qn {
+struct QNCheckpointRecord;
+} // namespace qn
+
 class QNPScreenScene : public QNPScreen, public QNObjectEnvironment, public QNPowerupEnvironment {
 public:
     /// The overlay's z-order.
@@ -133,10 +137,16 @@ public:
     /// Drops the world's progress and checkpoint and restarts it (when it is the navigation state's
     /// world); `showHud` also brings the HUD back.
     void discardWorldProgress(bool showHud);
-    /// Records the checkpoint of the current world (the character's position and its section) and
-    /// snapshots the scores.
-    void saveCheckpoint(const cocos2d::CCPoint& characterPosition, int sectionId) override;
+    /// Records the checkpoint of the current world (the character's position, its section and
+    /// where that section's placement starts, and the camera position that shows it) and
+    /// snapshots the scores. A NaN `placedDistance` takes the section's latest placement.
+    void saveCheckpoint(const cocos2d::CCPoint& characterPosition, int sectionId, float placedDistance) override;
+    void saveCheckpoint(const cocos2d::CCPoint& characterPosition, int sectionId);
+    /// Activates the nearest checkpoint powerup ahead, creating it from the sections ahead when
+    /// none is on the game layer yet.
     void activateNextCheckpoint() override;
+    /// Creates the characters of the init sections of the world that holds section `sectionId`,
+    /// when the world has no character yet.
     void ensureCharacter(int sectionId);
 
     // ----- The object environment -----
@@ -203,6 +213,12 @@ private:
     void restartButtonTapped(cocos2d::CCObject* sender);
     void removeObjectsOfLastRun();
     void placeStartSection();
+    /// Places the checkpoint's sections and puts the characters and the camera back there.
+    void restoreCheckpoint(const qn::QNCheckpointRecord& checkpoint);
+    /// Activates a checkpoint powerup already on the game layer ahead of the characters.
+    bool activateCheckpointOnLayer();
+    /// Creates the first checkpoint powerup of the sections ahead of the cursor, activated.
+    void activateCheckpointAhead();
     /// Spends one of the lives of livesHealth(); true when another remains and the world restarts
     /// at its checkpoint instead of ending the game.
     bool spendLife();

@@ -1,5 +1,7 @@
 #include "world/QNScoreRecords.h"
 
+#include <algorithm>
+
 namespace qn {
 
 void QNScoreRecord::saveSnapshot() {
@@ -28,6 +30,22 @@ void QNScoreRecord::clearCurrent() {
     }
 }
 
+void discardWorldScores(QNScoreRecord& global, QNScoreRecord& world) {
+    if (&global == &world) {
+        global.restoreSnapshot();
+        global.saveSnapshot();
+        return;
+    }
+    global.restoreSnapshot();
+    world.restoreSnapshot();
+    QNScoreItem* globalItems[] = {&global.distance, &global.points, &global.coins};
+    const QNScoreItem* worldItems[] = {&world.distance, &world.points, &world.coins};
+    for (int i = 0; i < 3; ++i)
+        globalItems[i]->current = std::max(0.0, globalItems[i]->current - worldItems[i]->current);
+    world.clearCurrent();
+    global.saveSnapshot();
+}
+
 std::map<std::string, QNCheckpointRecord>& checkpointRecords() {
     static std::map<std::string, QNCheckpointRecord> records;
     return records;
@@ -35,6 +53,13 @@ std::map<std::string, QNCheckpointRecord>& checkpointRecords() {
 
 QNCheckpointRecord& checkpointRecord(const std::string& worldKey) {
     return checkpointRecords()[worldKey];
+}
+
+const QNCheckpointRecord* savedCheckpoint(const std::string& worldKey) {
+    if (worldKey.empty()) return nullptr;
+    auto found = checkpointRecords().find(worldKey);
+    if (found == checkpointRecords().end() || !found->second.exists()) return nullptr;
+    return &found->second;
 }
 
 std::map<std::string, QNScoreRecord>& scoreRecords() {

@@ -27,6 +27,12 @@ struct QNScoreRecord {
     void clearCurrent();
 };
 
+/// Takes a world's run out of the game-wide record: both go back to their snapshots, the world's
+/// current values leave the game-wide ones (never below 0; bests and totals keep what the world
+/// added), the world starts from nothing and the game-wide record snapshots what is left. A
+/// restart that skipped this would count the world's progress up to its last snapshot twice.
+void discardWorldScores(QNScoreRecord& global, QNScoreRecord& world);
+
 /// Where a world restarts after a checkpoint; a checkpoint exists when the character position is
 /// not (0, 0).
 struct QNCheckpointRecord {
@@ -45,6 +51,9 @@ struct QNCheckpointRecord {
 
 /// The checkpoint record of `worldKey`, created empty on first access.
 QNCheckpointRecord& checkpointRecord(const std::string& worldKey);
+/// The checkpoint saved for `worldKey`, or nullptr: looking does not create a record, and a record
+/// that was only read or was cleared holds no checkpoint. The empty key never has one.
+const QNCheckpointRecord* savedCheckpoint(const std::string& worldKey);
 std::map<std::string, QNCheckpointRecord>& checkpointRecords();
 
 /// The record of `worldKey` ("" is the game-wide one), created with zeros on first access. The

@@ -270,6 +270,11 @@ QNPObject* QNSectionStreamer::createObject(QNModel* model, int sectionId, const 
     object->setSpawning(placed && placed->hasSpawner());
     auto* asset = dynamic_cast<QNPObjectAsset*>(object);
     if (asset) asset->setSectionIndex(sectionId);
+    // Placements lay sections along the direction, so the offset's projection is where this
+    // object's placement starts.
+    const CCPoint dir = QNPGameplayParameters::shared()->directionVector();
+    const float placedDistance = offset.x * dir.x + offset.y * dir.y;
+    if (asset && finite(placedDistance)) asset->setPlacedDistance(placedDistance);
     const CCPoint authored = placed ? placed->position() : CCPointZero;
     CCPoint position(authored.x + offset.x, authored.y + offset.y);
     if (!finite(position.x) || !finite(position.y)) position = CCPointZero;

@@ -4,6 +4,9 @@
 // are QNScoreRecords.h.
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,9 +16,12 @@
 #include "navigation/QNPObjectButton.h"
 #include "navigation/QNPScreenUi.h"
 #include "objects/QNModelComponentHealth.h"
+#include "objects/QNModelPowerup.h"
+#include "objects/QNPObjectAssetPowerup.h"
 #include "objects/QNPGameplayParameters.h"
 #include "objects/QNPObject.h"
 #include "services/QNPSettingsController.h"
+#include "services/QNPlatformServices.h"
 #include "services/QNSound.h"
 #include "shell/QNPInputController.h"
 #include "world/QNModelLevelSection.h"
@@ -27,6 +33,22 @@
 #include "world/QNSectionStreamer.h"
 
 using namespace cocos2d;
+
+namespace {
+
+/// Logged before each step while a reset builds its sections.
+const char* const kQueueLine = "updaing object creation queue";
+/// How far before a checkpoint the section laid behind it is chosen.
+constexpr float kSectionBeforeCheckpoint = 100.0f;
+/// Checkpoint powerups farther ahead than this are not taken for the next one.
+constexpr float kNextCheckpointReach = 10000.0f;
+/// How far the search for a checkpoint section goes, and how it steps where no section fits.
+constexpr float kCheckpointSearchEnd = 1000000.0f;
+constexpr float kCheckpointSearchStep = 100.0f;
+/// A section the search meets more often than this means the track repeats without a checkpoint.
+constexpr int kMaxCheckpointSearchVisits = 10;
+
+} // namespace
 
 void QNPScreenScene::restartButtonTapped(CCObject* sender) {
     (void)sender;
@@ -62,7 +84,12 @@ void QNPScreenScene::resetWorld() {
     m_gameOver = false;
     m_streamer->resetCursor();
     placeStartSection();
+    // The start section as placing it left it: the world's first section when the navigation
+    // state named none of this world's. The characters come before the checkpoint puts them back
+    // and before the first still frame, which would otherwise find no character playing.
     const int startSectionId = nav->startSection();
+    ensureCharacter(startSectionId);
+    if (const qn::QNCheckpointRecord* checkpoint = qn::savedCheckpoint(worldKey)) restoreCheckpoint(*checkpoint);
     // The scores go back to the last snapshot (a checkpoint's, or none).
     qn::scoreRecord(worldKey).restoreSnapshot();
     qn::scoreRecord("").restoreSnapshot();
@@ -72,10 +99,45 @@ void QNPScreenScene::resetWorld() {
     m_magnet = false;
     // One still frame settles the camera and the new objects before the rest is built.
     update(0.0f);
-    m_streamer->buildQueued("updaing object creation queue");
-    ensureCharacter(startSectionId);
+    m_streamer->buildQueued(kQueueLine);
     if (QNModelScreenScene* model = worldModel()) m_gameLayer->setFollowFactor(model->cameraSmooth());
     QNPSettingsController::sharedSettings()->save();
+}
+
+void QNPScreenScene::restoreCheckpoint(const qn::QNCheckpointRecord& checkpoint) {
+    QNSectionStreamer& streamer = *m_streamer;
+    const float resumeCursor = streamer.sectionCursor();
+    streamer.setSectionCursor(checkpoint.distance);
+    // The section just before the checkpoint's, so the ground behind the character is there.
+    QNModelLevelSection* before = streamer.chooseSection(checkpoint.distance - kSectionBeforeCheckpoint);
+    if (before && !before->isInitSection()) {
+        streamer.setSectionCursor(checkpoint.distance - before->width());
+        streamer.placeAtCursor(before);
+    }
+    streamer.buildQueued(kQueueLine);
+    // The checkpoint's own section, unless it is gone, an init section, or the start section the
+    // reset has just placed at that very distance (a second copy would double its objects).
+    QNModelLevelSection* section = streamer.sectionWithId(checkpoint.sectionId);
+    const bool alreadyPlaced = section && (int)section->id() == QNPNavigationController::sharedController()->startSection() &&
+                               section->placedStartDistance() == checkpoint.distance;
+    if (!section || section->isInitSection() || alreadyPlaced)
+        streamer.setSectionCursor(resumeCursor);
+    else
+        streamer.placeAtCursor(section);
+    streamer.buildQueued(kQueueLine);
+    m_input->placeAllAt(CCPoint(checkpoint.characterX, checkpoint.characterY));
+    const CCPoint camera(checkpoint.cameraX, checkpoint.cameraY);
+    CCLog("Restore Camera Positon: %f %f", camera.x, camera.y);
+    m_gameLayer->setPosition(camera);
+    streamer.extendLookAhead(std::hypot(camera.x, camera.y));
+    if (m_backgroundLayers)
+        for (CCObject* object : m_backgroundLayers->data()) {
+            auto* layer = static_cast<CCNode*>(object);
+            const CCPoint p = layer->getPosition();
+            layer->setPosition(CCPoint(p.x - camera.x, p.y - camera.y));
+        }
+    m_gameLayer->setTarget(m_input->focusPoint());
+    m_gameLayer->setCharacterRectangle(m_input->charactersRect());
 }
 
 void QNPScreenScene::removeObjectsOfLastRun() {
@@ -172,6 +234,11 @@ void QNPScreenScene::setGameOver(bool over) {
         return;
     }
     setAnimationsPaused(true);
+    QNPlatformServices* services = QNPlatformServices::sharedServices();
+    if (services->isScoreReporting()) {
+        const qn::QNScoreRecord& score = qn::scoreRecord(QNPNavigationController::sharedController()->worldKey());
+        services->reportScore(score.distance.current, score.points.current, score.coins.current);
+    }
     // Every powerup enters its ending state; collected first, changed after the walk.
     std::vector<QNPObject*> objects;
     collectDescendants(m_gameLayer, objects);
@@ -189,10 +256,12 @@ void QNPScreenScene::setGameOver(bool over) {
 }
 
 void QNPScreenScene::restartFromScratch() {
+    QNPObjectButtonSwitch::clearSwitchStates();
     const std::string worldKey = QNPNavigationController::sharedController()->worldKey();
     qn::checkpointRecord(worldKey).clear();
-    qn::scoreRecord(worldKey).clearCurrent();
-    qn::scoreRecord("").restoreSnapshot();
+    // The game-wide record let go of this world's run too, or the run up to its last checkpoint
+    // would count there twice once the world scores it again.
+    qn::discardWorldScores(qn::scoreRecord(""), qn::scoreRecord(worldKey));
     QNModelComponentHealth::resetAll();
     resetWorld();
 }
@@ -201,19 +270,8 @@ void QNPScreenScene::discardWorldProgress(bool showHudToo) {
     QNPNavigationController* nav = QNPNavigationController::sharedController();
     const std::string worldKey = nav->worldKey();
     qn::checkpointRecord(worldKey).clear();
-    qn::QNScoreRecord& global = qn::scoreRecord("");
-    qn::QNScoreRecord& world = qn::scoreRecord(worldKey);
-    global.restoreSnapshot();
-    if (!worldKey.empty()) world.restoreSnapshot();
-    // The world's part leaves the game-wide current values, never below 0; bests and totals keep
-    // what the world added.
-    if (!worldKey.empty()) {
-        global.distance.current = std::max(0.0, global.distance.current - world.distance.current);
-        global.points.current = std::max(0.0, global.points.current - world.points.current);
-        global.coins.current = std::max(0.0, global.coins.current - world.coins.current);
-        world.clearCurrent();
-    }
-    global.saveSnapshot();
+    QNPObjectButtonSwitch::clearSwitchStates();
+    qn::discardWorldScores(qn::scoreRecord(""), qn::scoreRecord(worldKey));
     QNModelComponentHealth::resetAll();
     if (nav->worldLayer() == this) {
         m_gameOver = false;
@@ -225,18 +283,109 @@ void QNPScreenScene::discardWorldProgress(bool showHudToo) {
 }
 
 void QNPScreenScene::saveCheckpoint(const CCPoint& characterPosition, int sectionId) {
+    saveCheckpoint(characterPosition, sectionId, std::numeric_limits<float>::quiet_NaN());
+}
+
+void QNPScreenScene::saveCheckpoint(const CCPoint& characterPosition, int sectionId, float placedDistance) {
     const std::string worldKey = QNPNavigationController::sharedController()->worldKey();
+    if (worldKey.empty() || !std::isfinite(characterPosition.x) || !std::isfinite(characterPosition.y)) {
+        CCLog("[QNPScreenScene] - checkpoint not saved: no world key or no position");
+        return;
+    }
     qn::QNCheckpointRecord& record = qn::checkpointRecord(worldKey);
-    if (QNModelLevelSection* section = m_streamer->sectionWithId(sectionId))
+    // The placement the checkpoint came from: a section placed twice starts at two distances.
+    if (std::isfinite(placedDistance))
+        record.distance = placedDistance;
+    else if (QNModelLevelSection* section = m_streamer->sectionWithId(sectionId))
         record.distance = section->placedStartDistance();
     record.characterX = characterPosition.x;
     record.characterY = characterPosition.y;
     record.sectionId = sectionId;
+    // The camera shows the checkpoint as the start showed the start point: moved back along the
+    // direction by how far the checkpoint lies ahead of it, not across it.
+    const CCPoint start = QNPInputController::characterStartPoint();
+    const CCPoint dir = direction();
+    const float along = (characterPosition.x - start.x) * dir.x + (characterPosition.y - start.y) * dir.y;
+    record.cameraX = std::isfinite(along) ? -dir.x * along : 0.0f;
+    record.cameraY = std::isfinite(along) ? -dir.y * along : 0.0f;
     qn::scoreRecord(worldKey).saveSnapshot();
     qn::scoreRecord("").saveSnapshot();
     QNPSettingsController::sharedSettings()->save();
 }
 
+namespace {
+
+/// Whether `object` is a checkpoint powerup that has not gone off yet.
+QNPObjectAssetPowerup* idleCheckpoint(CCObject* object) {
+    auto* powerup = dynamic_cast<QNPObjectAssetPowerup*>(object);
+    if (!powerup || !powerup->hasKind(QNPObject::kKindPowerup) || powerup->isActivated()) return nullptr;
+    if (powerup->state() != QNPObject::kStateActive || !powerup->powerup()) return nullptr;
+    return powerup->powerup()->type() == QNModelAssetPowerup::kTypeCheckpoint ? powerup : nullptr;
+}
+
+/// The section's first checkpoint powerup model, or nullptr.
+QNModel* checkpointModelOf(QNModelLevelSection* section) {
+    for (QNModel* child : section->children()) {
+        auto* placed = dynamic_cast<QNModelObjectAssetPowerup*>(child);
+        if (placed && placed->powerup() && placed->powerup()->type() == QNModelAssetPowerup::kTypeCheckpoint)
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void QNPScreenScene::activateNextCheckpoint() {
-    CCLog("[QNPScreenScene] - next checkpoint: not available yet");
+    if (!m_gameLayer) return;
+    if (activateCheckpointOnLayer()) return;
+    activateCheckpointAhead();
+}
+
+bool QNPScreenScene::activateCheckpointOnLayer() {
+    QNPObjectAssetPowerup* nearest = nullptr;
+    float nearestDistance = kNextCheckpointReach;
+    if (CCArray* children = m_gameLayer->getChildren())
+        for (CCObject* child : children->data()) {
+            QNPObjectAssetPowerup* powerup = idleCheckpoint(child);
+            if (!powerup) continue;
+            const float distance = powerup->signedDistance();
+            if (distance > 0.0f && distance < nearestDistance) {
+                nearest = powerup;
+                nearestDistance = distance;
+            }
+        }
+    if (!nearest) return false;
+    nearest->setState(QNPObject::kStatePowerupActive);
+    CCLog("Checkpoint powerup activated for object that already created with distance: %f", nearestDistance);
+    return true;
+}
+
+void QNPScreenScene::activateCheckpointAhead() {
+    std::map<QNModelLevelSection*, int> visits;
+    float s = m_streamer->sectionCursor();
+    while (s <= kCheckpointSearchEnd) {
+        QNModelLevelSection* section = m_streamer->chooseSection(s);
+        if (!section) {
+            s += kCheckpointSearchStep;
+            continue;
+        }
+        if (QNModel* model = checkpointModelOf(section)) {
+            const CCPoint dir = direction();
+            QNPObject* created = createObject(model, (int)section->id(), CCPoint(dir.x * s, dir.y * s), true);
+            if (created) {
+                section->setPlacedStartDistance(s);
+                created->setState(QNPObject::kStatePowerupActive);
+                CCLog("Checkpoint powerup activated for object that was not creatied at distance %f", s);
+                return;
+            }
+        }
+        s += section->width();
+        auto seen = visits.find(section);
+        if (seen == visits.end()) {
+            visits[section] = 0;
+        } else if (++seen->second > kMaxCheckpointSearchVisits) {
+            break;
+        }
+    }
+    CCLog("Warning: checkpoint powerup NOT found");
 }

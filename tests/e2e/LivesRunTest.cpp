@@ -1,6 +1,7 @@
 // Lives played through the player binary, headless: a character with two lives (a health component
 // on its asset) falls out of a world whose bottom frame edge kills; the first death restarts the
-// world at its checkpoint with one life left, the second ends the game.
+// world at its checkpoint with one life left, the second ends the game. The world's track plays
+// on through the restart: it is started once.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,10 @@ protected:
         options.world.edgeStates[QNPGameFieldCamera::kEdgeBottom] = QNPGameFieldCamera::kEdgeKill;
         navtest::SmallWorld world(options);
         world.character("", navtest::idList("components", {kHealthId}));
+        const unsigned track = world.project().sound();
+        world.project().music(world.worldId(), track);
+        m_musicPath = "data/sounds/QNModelSound_ID" + std::to_string(track) + ".wav";
+        m_game.write(m_musicPath, qntest::toneWav(30.0));
         world.write(m_game);
         m_game.write("data/QNModelComponentHealth.0.attributes.xml",
                      navtest::model("QNModelComponentHealth", std::to_string(kHealthId),
@@ -36,6 +41,7 @@ protected:
     static constexpr unsigned kHealthId = 904;
     qntest::TempDir m_dir;
     qntest::TempDir m_game;
+    std::string m_musicPath;
 };
 
 TEST_F(LivesRun, TwoLivesRestartTheWorldOnceThenTheGameIsOver) {
@@ -48,6 +54,8 @@ TEST_F(LivesRun, TwoLivesRestartTheWorldOnceThenTheGameIsOver) {
     for (int frame = 10; frame <= 690; frame += 10) {
         json state = dump("f" + std::to_string(frame) + ".json");
         if (!state["lives"].is_number_integer()) continue; // still loading
+        EXPECT_EQ(state["audio"]["music"], m_musicPath) << "frame " << frame;
+        EXPECT_EQ(state["audio"]["musicStarts"], 1) << "frame " << frame << ": a world restart does not start its track again";
         const std::string now =
             (state["gameOver"] == true ? "over" : "play") + std::to_string(state["lives"].get<int>());
         if (seen.empty() || seen.substr(seen.rfind(' ') + 1) != now) seen += " " + now;

@@ -75,6 +75,7 @@ public:
     /// The project, for nodes and links of the test's own.
     NavProject& project() { return m_project; }
     unsigned hudNode() const { return m_hudNode; }
+    unsigned worldId() const { return m_worldId; }
 
     /// The start section: `width` points wide, ending there too unless `endsAtWidth` is false,
     /// holding the placed objects `children` (after the character, if there is one).

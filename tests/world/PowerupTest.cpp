@@ -313,7 +313,7 @@ TEST_F(PowerupWorld, CheckpointRequestsReachTheWorld) {
     QNPObjectAssetPowerup* next = place(asset("kPowerupNextCheckpoint", 5.0f));
     collect(next);
     runFrames(2);
-    EXPECT_EQ(count("[QNPScreenScene] - next checkpoint"), 1) << "handled once, in the update";
+    EXPECT_EQ(count("Warning: checkpoint powerup NOT found"), 1) << "handled once, in the update (this world has none)";
     QNPObjectAssetPowerup* restart = place(asset("kPowerupRestartCheckpoint", 5.0f));
     collect(restart);
     EXPECT_TRUE(world->isRestartPending()) << "the world restarts at its checkpoint next frame";
