@@ -240,6 +240,7 @@ public:
     cocos2d::CCNode* activeLayer() const { return m_activeLayer; }
     int activeLayerKey() const { return m_activeLayerKey; }
     bool hasAttachedNode(cocos2d::CCNode* node) const { return m_attachedNodes.count(node) != 0; }
+    const std::set<cocos2d::CCNode*>& attachedNodes() const { return m_attachedNodes; }
 
     const cocos2d::CCPoint& linearVelocity() const { return m_linearVelocity; }
     void setLinearVelocity(const cocos2d::CCPoint& v) { m_linearVelocity = v; }

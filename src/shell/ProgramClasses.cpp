@@ -12,6 +12,7 @@
 #include "objects/QNModelCharacter.h"
 #include "objects/QNModelComponentDamage.h"
 #include "objects/QNModelComponentHealth.h"
+#include "objects/QNModelComponentMotion.h"
 #include "objects/QNModelObjectGroup.h"
 #include "objects/QNModelObjectInstance.h"
 #include "objects/QNModelPowerup.h"
@@ -52,11 +53,6 @@ Creator assetObject(const char* className) {
     return [className]() -> QNModel* { return new QNModelObjectAsset(className, "Untitled"); };
 }
 
-/// A component model, for component classes whose type is not written yet.
-Creator component(const char* className) {
-    return [className]() -> QNModel* { return new QNModelComponent(className); };
-}
-
 /// A model of a written type; the type carries its own class name.
 template <typename Model> Creator typed(const char*) {
     return []() -> QNModel* { return new Model(); };
@@ -86,11 +82,11 @@ const ProgramClass kProgramClasses[] = {
     {"QNModelComponentCharacterIcon", typed<QNModelComponentCharacterIcon>},
     {"QNModelComponentDamage", typed<QNModelComponentDamage>},
     {"QNModelComponentHealth", typed<QNModelComponentHealth>},
-    {"QNModelComponentIsoJump", component},
-    {"QNModelComponentMotor", component},
-    {"QNModelComponentMove", component},
-    {"QNModelComponentRotationMapper", component},
-    {"QNModelComponentSlide", component},
+    {"QNModelComponentIsoJump", typed<QNModelComponentIsoJump>},
+    {"QNModelComponentMotor", typed<QNModelComponentMotor>},
+    {"QNModelComponentMove", typed<QNModelComponentMove>},
+    {"QNModelComponentRotationMapper", typed<QNModelComponentRotationMapper>},
+    {"QNModelComponentSlide", typed<QNModelComponentSlide>},
     {"QNModelComponentSpawner", typed<QNModelComponentSpawner>},
     {"QNModelComponentWakeup", typed<QNModelComponentWakeup>},
     {"QNModelComponentForcedMovement", typed<QNModelComponentForcedMovement>},
