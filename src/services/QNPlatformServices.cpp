@@ -21,3 +21,8 @@ void QNPlatformServices::exitGame() {
     std::fflush(stdout);
     if (qn::Window* window = qn::platformWindow()) window->postMessage(qn::WM_CLOSE, 0, 0);
 }
+
+bool QNPlatformServices::confirm(const std::string& text) {
+    cocos2d::CCLog("[QNPlatformServices] confirm: %s", text.c_str());
+    return true;
+}
