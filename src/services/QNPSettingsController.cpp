@@ -59,14 +59,14 @@ std::vector<QNModel*> characterModels() {
 }
 
 bool isFreeCharacter(const QNModel* character) {
-    auto* method = character ? dynamic_cast<QNPAttributeEnum*>(character->attributeNamed("Purchase Method")) : nullptr;
+    auto* method =
+        character ? dynamic_cast<QNPAttributeEnum*>(character->attributeNamed("Purchase Method")) : nullptr;
     return method && method->isSelected(kFreePurchase);
 }
 
 /// Reads the numbered entries "<format>" 0…count−1. Saving writes them without gaps, so the first
 /// missing one ends the list: a count left over from an older save then reads nothing extra.
-template <typename Read>
-void readEntries(CCUserDefault* store, int count, const char* format, Read read) {
+template <typename Read> void readEntries(CCUserDefault* store, int count, const char* format, Read read) {
     for (int i = 0; i < count; ++i) {
         const std::string key = entryKey(format, i);
         if (!store->hasKey(key.c_str())) {
@@ -82,7 +82,8 @@ void readEntries(CCUserDefault* store, int count, const char* format, Read read)
 void writeEntries(CCUserDefault* store, const char* countKey, const char* format,
                   const std::vector<std::string>& values) {
     const int previous = store->getIntegerForKey(countKey, 0);
-    for (size_t i = 0; i < values.size(); ++i) store->setStringForKey(entryKey(format, (int)i).c_str(), values[i]);
+    for (size_t i = 0; i < values.size(); ++i)
+        store->setStringForKey(entryKey(format, (int)i).c_str(), values[i]);
     for (int i = (int)values.size(); i < previous; ++i) store->deleteValueForKey(entryKey(format, i).c_str());
     store->setIntegerForKey(countKey, (int)values.size());
 }
@@ -104,7 +105,9 @@ void QNPSettingsController::resetSettings() {
     old->release();
 }
 
-bool QNPSettingsController::hasLoaded() { return g_loaded; }
+bool QNPSettingsController::hasLoaded() {
+    return g_loaded;
+}
 
 QNPSettingsController::QNPSettingsController() {
     CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
@@ -145,8 +148,7 @@ void QNPSettingsController::loadInventoryDefaults() {
         if (maximum <= 0) continue;
         auto* selection = dynamic_cast<QNPAttributeEnum*>(button->attributeNamed("Powerup Selection"));
         unsigned id = 0;
-        if (!selection || !qn::readUnsignedId(selection->selectedValue(), &id) ||
-            !controller->modelById(id))
+        if (!selection || !qn::readUnsignedId(selection->selectedValue(), &id) || !controller->modelById(id))
             continue;
         m_inventory[id] = maximum;
         CCLog("[QNPSettingsController] - refill - %d", maximum);
@@ -188,33 +190,37 @@ void QNPSettingsController::load() {
                         return;
                     }
                     m_refills[record.powerupId] = record;
-                    CCLog("REFILL %d: %u:%d:%d:%lld", (int)m_refills.size() - 1, record.powerupId, record.maximum,
-                          record.interval, (long long)record.start);
+                    CCLog("REFILL %d: %u:%d:%d:%lld", (int)m_refills.size() - 1, record.powerupId,
+                          record.maximum, record.interval, (long long)record.start);
                 });
 
     const int inventoryCount = store->getIntegerForKey(kKeyInventoryCount);
     CCLog("invenotory count: %d", inventoryCount);
-    readEntries(store, inventoryCount, kKeyInventoryEntry, [this](const std::string& key, const std::string& value) {
-        CCLog("load invenotory: %s = %s", key.c_str(), value.c_str());
-        unsigned id = 0;
-        int count = 0;
-        if (qn::readPairEntry(value, &id, &count))
-            m_inventory[id] = count;
-        else
-            CCLog("[QNPSettingsController] - %s skipped: '%s' is not id:count", key.c_str(), value.c_str());
-    });
+    readEntries(store, inventoryCount, kKeyInventoryEntry,
+                [this](const std::string& key, const std::string& value) {
+                    CCLog("load invenotory: %s = %s", key.c_str(), value.c_str());
+                    unsigned id = 0;
+                    int count = 0;
+                    if (qn::readPairEntry(value, &id, &count))
+                        m_inventory[id] = count;
+                    else
+                        CCLog("[QNPSettingsController] - %s skipped: '%s' is not id:count", key.c_str(),
+                              value.c_str());
+                });
 
     const int characterCount = store->getIntegerForKey(kKeyCharacterCount);
     CCLog("characters count: %d", characterCount);
-    readEntries(store, characterCount, kKeyCharacterEntry, [this](const std::string& key, const std::string& value) {
-        CCLog("load character: %s = %s", key.c_str(), value.c_str());
-        unsigned index = 0;
-        int unlocked = 0;
-        if (qn::readPairEntry(value, &index, &unlocked) && index <= (unsigned)INT32_MAX)
-            m_characters[(int)index] = unlocked == 1;
-        else
-            CCLog("[QNPSettingsController] - %s skipped: '%s' is not index:flag", key.c_str(), value.c_str());
-    });
+    readEntries(store, characterCount, kKeyCharacterEntry,
+                [this](const std::string& key, const std::string& value) {
+                    CCLog("load character: %s = %s", key.c_str(), value.c_str());
+                    unsigned index = 0;
+                    int unlocked = 0;
+                    if (qn::readPairEntry(value, &index, &unlocked) && index <= (unsigned)INT32_MAX)
+                        m_characters[(int)index] = unlocked == 1;
+                    else
+                        CCLog("[QNPSettingsController] - %s skipped: '%s' is not index:flag", key.c_str(),
+                              value.c_str());
+                });
 
     m_selectedCharacter = store->getIntegerForKey(kKeySelectedCharacter, 0);
     m_removeAds = store->getBoolForKey(kKeyRemoveAds, false);

@@ -72,7 +72,9 @@ std::vector<double> numbers(const std::string& values) {
 class NumberReader {
 public:
     explicit NumberReader(std::vector<double> values) : m_values(std::move(values)) {}
-    double next(double fallback = 0.0) { return m_index < m_values.size() ? m_values[m_index++] : (++m_index, fallback); }
+    double next(double fallback = 0.0) {
+        return m_index < m_values.size() ? m_values[m_index++] : (++m_index, fallback);
+    }
     double nextInt(double fallback = 0.0) {
         const double v = next(fallback);
         return std::trunc(v);
@@ -201,7 +203,8 @@ void readScoreTable(const std::string& text, bool olderLayout, std::map<std::str
         }
         auto previous = kept.find(key);
         const QNScoreRecord* before = previous == kept.end() ? nullptr : &previous->second;
-        const QNScoreItem* beforeItems[] = {before ? &before->distance : nullptr, before ? &before->points : nullptr,
+        const QNScoreItem* beforeItems[] = {before ? &before->distance : nullptr,
+                                            before ? &before->points : nullptr,
                                             before ? &before->coins : nullptr};
         for (int i = 0; i < 3; ++i) {
             QNScoreItem& item = *items[i];

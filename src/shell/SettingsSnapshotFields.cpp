@@ -16,7 +16,8 @@ void registerSettingsSnapshotFields() {
         json.key("muteMusic").value(settings->muteBackground());
         json.key("selectedCharacter").value(settings->selectedCharacter());
         json.key("inventory").beginObject();
-        for (const auto& item : settings->inventory()) json.key(std::to_string(item.first)).value(item.second);
+        for (const auto& item : settings->inventory())
+            json.key(std::to_string(item.first)).value(item.second);
         json.endObject();
         json.key("locks").beginObject();
         for (const auto& lock : lockStates()) json.key(lock.first).value(lock.second);

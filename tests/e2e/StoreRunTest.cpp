@@ -21,14 +21,17 @@ const char* const kResetQuestion = "Forget everything?";
 const int kLoaded = 300;
 
 /// A script line for `offset` frames after loading.
-std::string at(int offset, const std::string& event) { return std::to_string(kLoaded + offset) + " " + event + "\n"; }
+std::string at(int offset, const std::string& event) {
+    return std::to_string(kLoaded + offset) + " " + event + "\n";
+}
 
 /// A store file as the user-default store writes it, holding `entries` (key, value).
 std::string storeFile(const std::vector<std::pair<std::string, std::string>>& entries) {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefaultRoot>\n";
     for (const auto& entry : entries) {
         std::string value;
-        for (char c : entry.second) value += c == '"' ? std::string("&quot;") : c == '<' ? std::string("&lt;") : std::string(1, c);
+        for (char c : entry.second)
+            value += c == '"' ? std::string("&quot;") : c == '<' ? std::string("&lt;") : std::string(1, c);
         text += "    <entry key=\"" + entry.first + "\" value=\"" + value + "\" />\n";
     }
     return text + "</userDefaultRoot>\n";
@@ -43,7 +46,9 @@ std::string storedValue(const std::string& path, const char* key) {
     return value;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 /// The text of `field` in a snapshot, up to the end of its line.
 std::string field(const std::string& dump, const std::string& name) {
@@ -58,7 +63,8 @@ protected:
     void writeMenuProject() {
         navtest::NavProject project;
         const unsigned start = project.node("QNNodeUIStart", project.screen("QNPScreenLoading"));
-        const unsigned menu = project.node("QNNodeUI", project.screen("QNPScreenMenu", {project.button("Reset", "kResetButton", 300, 300)}));
+        const unsigned menu = project.node(
+            "QNNodeUI", project.screen("QNPScreenMenu", {project.button("Reset", "kResetButton", 300, 300)}));
         project.link(start, "Load", menu);
         project.write(m_game);
         setVersion();
@@ -81,7 +87,9 @@ protected:
         text.replace(text.find(keyEntry), keyEntry.size(),
                      keyEntry + kv("objectFrameRect", "{{0,0},{1,1}}") + kv("objectFrameEdgeState_2", "2"));
         m_game.write("data/QNModelScreenScene.0.attributes.xml", text);
-        auto value = [](const std::string& name, const std::string& v) { return navtest::attr(name, kv("value", v)); };
+        auto value = [](const std::string& name, const std::string& v) {
+            return navtest::attr(name, kv("value", v));
+        };
         m_game.write("data/QNModelLevelSection.0.attributes.xml",
                      navtest::dataFile("<dict>" + kv("className", "QNModelLevelSection") + kv("id", "901") +
                                        kv("parentScreenId", std::to_string(worldId)) + value("Width", "800") +
@@ -98,8 +106,8 @@ protected:
                                                          "<string>{-20,20}</string></array>") +
                                        "</dict>"));
         m_game.write("data/QNModelObjectAssetCharacter.0.attributes.xml",
-                     navtest::dataFile("<dict>" + kv("className", "QNModelObjectAssetCharacter") + kv("id", "903") +
-                                       value("Position", "{300,320}") + "</dict>"));
+                     navtest::dataFile("<dict>" + kv("className", "QNModelObjectAssetCharacter") +
+                                       kv("id", "903") + value("Position", "{300,320}") + "</dict>"));
         m_game.write("data/QNModelObjectAssetCharacter.0.connections.xml",
                      navtest::dataFile("<dict>" + kv("id", "903") + value("Asset", "902") + "</dict>"));
     }
@@ -107,8 +115,8 @@ protected:
         const std::string path = m_game.file("data/QNModelGeneralSettings.0.attributes.xml");
         std::string text = qntest::readFile(path);
         const std::string anchor = "<key>orientation</key>";
-        text.insert(text.find(anchor), kv("_yrVersion", kVersion) +
-                                           navtest::attr("Reset text", kv("value", kResetQuestion)));
+        text.insert(text.find(anchor),
+                    kv("_yrVersion", kVersion) + navtest::attr("Reset text", kv("value", kResetQuestion)));
         m_game.write("data/QNModelGeneralSettings.0.attributes.xml", text);
     }
     void seedStore(const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -116,11 +124,11 @@ protected:
     }
     qntest::RunResult play(int frames, const std::string& input, const std::string& extra = "") {
         const std::string script = m_dir.write("input.txt", input);
-        return qntest::runPlayer("--headless --frames " + std::to_string(frames) + " --store " +
-                                     qntest::shellQuote(store()) + " --log " +
-                                     qntest::shellQuote(m_dir.file("log.txt")) + " --input " +
-                                     qntest::shellQuote(script) + " " + extra + " " + qntest::shellQuote(m_game.path()),
-                                 m_dir.path());
+        return qntest::runPlayer(
+            "--headless --frames " + std::to_string(frames) + " --store " + qntest::shellQuote(store()) +
+                " --log " + qntest::shellQuote(m_dir.file("log.txt")) + " --input " +
+                qntest::shellQuote(script) + " " + extra + " " + qntest::shellQuote(m_game.path()),
+            m_dir.path());
     }
     std::string store() const { return m_dir.file("store.xml"); }
     std::string dump(const std::string& name) const { return qntest::readFile(m_dir.file(name)); }
@@ -155,14 +163,16 @@ TEST_F(StoreRun, ScoresOfTheOlderLayoutAreReadAndRewrittenAndNamesKeepTheirSepar
     seedStore({{"QNP_Scores", "<qnp_score_global>:150.5 400 7 30 2 9;QNPWorldOne:150.5 300 7 20 2 9"},
                {"QNP_LockStates", "Level\\;1:A:1;Level 2:0"},
                {"QNP_removeAds", "true"}});
-    auto result = play(kLoaded + 10, at(0, "dump menu.json") + at(1, "window minimize") + at(3, "window restore"));
+    auto result =
+        play(kLoaded + 10, at(0, "dump menu.json") + at(1, "window minimize") + at(3, "window restore"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string menu = dump("menu.json");
     EXPECT_TRUE(contains(menu, "\"best\": 150.5")) << menu;
     EXPECT_TRUE(contains(menu, "\"Level;1:A\": true")) << menu;
     EXPECT_TRUE(contains(menu, "\"Level 2\": false")) << menu;
     EXPECT_EQ(stored("YR_Version"), kVersion);
-    EXPECT_EQ(stored("QNP_Scores"), "<qnp_score_global>:150.5 400 0 7 30 0 2 9 0;QNPWorldOne:150.5 300 0 7 20 0 2 9 0");
+    EXPECT_EQ(stored("QNP_Scores"),
+              "<qnp_score_global>:150.5 400 0 7 30 0 2 9 0;QNPWorldOne:150.5 300 0 7 20 0 2 9 0");
     EXPECT_EQ(stored("QNP_LockStates"), "Level 2:0;Level\\;1:A:1");
     EXPECT_EQ(stored("QNP_removeAds"), "true");
 }
@@ -170,7 +180,8 @@ TEST_F(StoreRun, ScoresOfTheOlderLayoutAreReadAndRewrittenAndNamesKeepTheirSepar
 TEST_F(StoreRun, ScoresOfAnotherEditorVersionAreDropped) {
     writeMenuProject();
     seedStore({{"YR_Version", "1.0"}, {"QNP_Scores", "<qnp_score_global>:150.5 400 0 7 30 0 2 9 0"}});
-    auto result = play(kLoaded + 10, at(0, "dump menu.json") + at(1, "window minimize") + at(3, "window restore"));
+    auto result =
+        play(kLoaded + 10, at(0, "dump menu.json") + at(1, "window minimize") + at(3, "window restore"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_FALSE(contains(dump("menu.json"), "150.5")) << dump("menu.json");
     EXPECT_EQ(stored("YR_Version"), kVersion);
@@ -185,8 +196,9 @@ TEST_F(StoreRun, TheTickGrantsARefillOnTheSimulatedClock) {
                {"QNP_RefillPowerup_0", "55:3:120:" + std::to_string(clock - 100)},
                {"QNP_Inventory_count", "1"},
                {"QNP_Inventory_0", "55:1"}});
-    auto result = play(1400, "1140 dump before.json\n1300 dump after.json\n1301 window minimize\n1303 window restore\n",
-                       "--clock " + std::to_string(clock));
+    auto result =
+        play(1400, "1140 dump before.json\n1300 dump after.json\n1301 window minimize\n1303 window restore\n",
+             "--clock " + std::to_string(clock));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(contains(field(dump("before.json"), "inventory"), "\"55\": 1")) << dump("before.json");
     EXPECT_TRUE(contains(field(dump("after.json"), "inventory"), "\"55\": 2")) << dump("after.json");
@@ -208,8 +220,9 @@ TEST_F(StoreRun, ResetForgetsProgressButKeepsAdRemovalAndMuteFlags) {
                {"QNP_removeAds", "true"},
                {"QNP_muteEffectsSound", "true"},
                {"QNP_muteBackgroundSound", "true"}});
-    auto result = play(kLoaded + 30, at(0, "key down KC_DOWN") + at(1, "key up KC_DOWN") + at(5, "key down KC_RETURN") +
-                                          at(6, "key up KC_RETURN") + at(20, "dump reset.json"));
+    auto result =
+        play(kLoaded + 30, at(0, "key down KC_DOWN") + at(1, "key up KC_DOWN") + at(5, "key down KC_RETURN") +
+                               at(6, "key up KC_RETURN") + at(20, "dump reset.json"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(contains(log(), std::string("[QNPlatformServices] confirm: ") + kResetQuestion)) << log();
     const std::string settings = field(dump("reset.json"), "settings");
@@ -239,7 +252,8 @@ TEST_F(StoreRun, MinimisingWhileLoadingKeepsThePaidAdRemoval) {
 
 TEST_F(StoreRun, ATruncatedStoreIsKeptAsideAndNotOverwritten) {
     writeMenuProject();
-    const std::string whole = storeFile({{"QNP_removeAds", "true"}, {"QNP_Scores", "<qnp_score_global>:150.5 400 0 7 30 0 2 9 0"}});
+    const std::string whole =
+        storeFile({{"QNP_removeAds", "true"}, {"QNP_Scores", "<qnp_score_global>:150.5 400 0 7 30 0 2 9 0"}});
     const std::string truncated = whole.substr(0, whole.size() / 2);
     seedStore({});
     m_dir.write("store.xml", truncated);
@@ -249,7 +263,8 @@ TEST_F(StoreRun, ATruncatedStoreIsKeptAsideAndNotOverwritten) {
     // One line says so, naming the file.
     const std::string text = log();
     int lines = 0;
-    for (size_t at = text.find("is damaged"); at != std::string::npos; at = text.find("is damaged", at + 1)) ++lines;
+    for (size_t at = text.find("is damaged"); at != std::string::npos; at = text.find("is damaged", at + 1))
+        ++lines;
     EXPECT_EQ(lines, 1) << text;
     EXPECT_TRUE(contains(text, "store file " + store() + " is damaged")) << text;
     EXPECT_TRUE(contains(field(dump("menu.json"), "settings"), "\"removeAds\": false"));

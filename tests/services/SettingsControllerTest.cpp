@@ -106,8 +106,10 @@ TEST_F(SettingsStore, IncompleteEntriesAreSkipped) {
 }
 
 TEST_F(SettingsStore, SavingDropsEntriesBeyondTheNewCount) {
-    QNPSettingsController* settings = loadFrom(
-        {{"QNP_Inventory_count", "3"}, {"QNP_Inventory_0", "1:1"}, {"QNP_Inventory_1", "2:1"}, {"QNP_Inventory_2", "3:1"}});
+    QNPSettingsController* settings = loadFrom({{"QNP_Inventory_count", "3"},
+                                                {"QNP_Inventory_0", "1:1"},
+                                                {"QNP_Inventory_1", "2:1"},
+                                                {"QNP_Inventory_2", "3:1"}});
     settings->resetAllProgress();
     CCUserDefault* store = CCUserDefault::sharedUserDefault();
     EXPECT_EQ(store->getIntegerForKey("QNP_Inventory_count"), 0);
@@ -115,10 +117,14 @@ TEST_F(SettingsStore, SavingDropsEntriesBeyondTheNewCount) {
 }
 
 TEST_F(SettingsStore, ResetAllProgressKeepsPurchaseMuteAndVisits) {
-    QNPSettingsController* settings =
-        loadFrom({{"QNP_removeAds", "true"}, {"QNP_muteEffectsSound", "true"}, {"QNP_fullscreen", "true"},
-                  {"QNP_LockStates", "Gate:0"}, {"QNP_Scores", "w:5 5 0 0 0 0 0 0 0"}, {"QNP_selectedCharacter", "2"},
-                  {"QNP_Characters_count", "1"}, {"QNP_Character_0", "3:1"}});
+    QNPSettingsController* settings = loadFrom({{"QNP_removeAds", "true"},
+                                                {"QNP_muteEffectsSound", "true"},
+                                                {"QNP_fullscreen", "true"},
+                                                {"QNP_LockStates", "Gate:0"},
+                                                {"QNP_Scores", "w:5 5 0 0 0 0 0 0 0"},
+                                                {"QNP_selectedCharacter", "2"},
+                                                {"QNP_Characters_count", "1"},
+                                                {"QNP_Character_0", "3:1"}});
     settings->markScreenPlayed("Main Menu");
     qn::checkpointRecord("w").characterX = 4;
     settings->resetAllProgress();

@@ -18,7 +18,8 @@ TEST(SettingsText, ScoresRoundTripWithSnapshotsAndTheGlobalKey) {
     table[""].coins.snapshot = 3;
     table["World One"].points.total = 40;
     const std::string text = qn::writeScoreTable(table);
-    EXPECT_EQ(text, "<qnp_score_global>:1234.5678 99999.123 0 0 0 0 7 0 1 3 0 0;World One:0 0 0 0 40 0 0 0 0");
+    EXPECT_EQ(text,
+              "<qnp_score_global>:1234.5678 99999.123 0 0 0 0 7 0 1 3 0 0;World One:0 0 0 0 40 0 0 0 0");
 
     std::map<std::string, QNScoreRecord> read;
     qn::readScoreTable(text, false, read);
@@ -94,13 +95,14 @@ TEST(SettingsText, EntriesNeedEveryFieldAndUnsignedIds) {
         const char* text;
         bool good;
     };
-    const Case refills[] = {{"1:3:120", false}, {"-1:3:120:5", false}, {"1:3:x:5", false},
-                            {"1:3:120:5:6", false}, {"", false}, {"5000000000:3:120:5", false}};
+    const Case refills[] = {{"1:3:120", false},     {"-1:3:120:5", false}, {"1:3:x:5", false},
+                            {"1:3:120:5:6", false}, {"", false},           {"5000000000:3:120:5", false}};
     for (const Case& c : refills) EXPECT_EQ(qn::readRefillEntry(c.text, &refill), c.good) << c.text;
 
     unsigned key = 9;
     int value = 9;
-    const Case pairs[] = {{"0", false}, {"", false}, {"-2:1", false}, {"2:", false}, {"2:1:0", false}, {"2:-1", true}};
+    const Case pairs[] = {{"0", false},  {"", false},      {"-2:1", false},
+                          {"2:", false}, {"2:1:0", false}, {"2:-1", true}};
     for (const Case& c : pairs) EXPECT_EQ(qn::readPairEntry(c.text, &key, &value), c.good) << c.text;
     EXPECT_EQ(key, 2u);
     EXPECT_EQ(value, -1);
