@@ -8,6 +8,7 @@
 #include "framework/CCScene.h"
 #include "framework/CCSprite.h"
 #include "model/QNModelController.h"
+#include "model/QNModelGeneralSettings.h"
 #include "navigation/QNBackToChoices.h"
 #include "navigation/QNModelScreen.h"
 #include "navigation/QNModelObjectButton.h"
@@ -316,8 +317,10 @@ void QNPScreenUi::actionRestartCheckpoint(CCObject* sender) {
 
 void QNPScreenUi::actionReset(CCObject* sender) {
     (void)sender;
-    // The settings store resets all saved progress once the answer is yes (at once here).
-    QNPlatformServices::sharedServices()->confirm("");
+    QNModelGeneralSettings* general = QNModelGeneralSettings::generalSettings();
+    const std::string question = general ? general->resetText() : std::string();
+    if (QNPlatformServices::sharedServices()->confirm(question))
+        QNPSettingsController::sharedSettings()->resetAllProgress();
 }
 
 void QNPScreenUi::actionReview(CCObject* sender) {

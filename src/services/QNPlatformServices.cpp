@@ -26,3 +26,8 @@ void QNPlatformServices::reportScore(double distance, double points, double coin
     cocos2d::CCLog("[QNPlatformServices] - report score: distance %.0f points %.0f coins %.0f", distance, points,
                    coins);
 }
+
+bool QNPlatformServices::confirm(const std::string& text) {
+    cocos2d::CCLog("[QNPlatformServices] confirm: %s", text.c_str());
+    return true;
+}

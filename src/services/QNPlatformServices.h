@@ -16,11 +16,9 @@ public:
     /// Logs "Exit", prints "Doing exit..." on standard output and posts the close request to the
     /// game window.
     void exitGame();
-    /// A yes/no question; the answer on this platform is yes, at once.
-    bool confirm(const std::string& text) {
-        (void)text;
-        return true;
-    }
+    /// A yes/no question. A desktop without dialogs answers yes at once and logs the question as
+    /// "[QNPlatformServices] confirm: <text>".
+    bool confirm(const std::string& text);
     void openUrl(const std::string& url) { (void)url; }
     void openFacebookPage(const std::string& id, const std::string& url) {
         (void)id;

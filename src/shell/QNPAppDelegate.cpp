@@ -23,6 +23,7 @@
 #include "shell/DesignResolution.h"
 #include "shell/NavigationSnapshotFields.h"
 #include "shell/QNPInputController.h"
+#include "shell/SettingsSnapshotFields.h"
 #include "world/QNPScreenScene.h"
 #include "world/WorldSnapshotFields.h"
 
@@ -57,6 +58,7 @@ bool QNPAppDelegate::applicationDidFinishLaunching() {
 
     qn::registerNavigationSnapshotFields();
     qn::registerWorldSnapshotFields();
+    qn::registerSettingsSnapshotFields();
     qn::registerAudioSnapshotFields();
     QNPScreenUi::setLoadingStep(&runLoadStep);
     // Menus answer the arrow, select and back keys from the first screen on.
