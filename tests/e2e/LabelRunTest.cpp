@@ -110,7 +110,26 @@ TEST_F(LabelRun, HudDistanceGrowsSectionLabelIsPlacedAndFontlessLabelsShowNothin
                                    value("End Distance", "2000") + "</dict>"));
     m_game.write("data/QNModelLevelSection.0.connections.xml",
                  navtest::dataFile("<dict>" + kv("id", "901") +
-                                   "<key>children</key><array><string>504</string></array></dict>"));
+                                   "<key>children</key><array><string>903</string><string>504</string></array>"
+                                   "</dict>"));
+    // A character floating in a world without gravity keeps the world running.
+    const std::string worldFile = "data/QNModelScreenScene.0.attributes.xml";
+    std::string worldText = qntest::readFile(m_game.file(worldFile));
+    const std::string keyEntry = kv("key", "QNPWorldOne");
+    worldText.replace(worldText.find(keyEntry), keyEntry.size(), keyEntry + value("Gravity", "{0,0}"));
+    m_game.write(worldFile, worldText);
+    m_game.write("data/QNModelAssetCharacter.0.attributes.xml",
+                 navtest::dataFile("<dict>" + kv("className", "QNModelAssetCharacter") + kv("id", "902") +
+                                   attr("Collision Shape", kv("shapeType", "1") +
+                                                               "<key>points</key><array><string>{-20,-20}</string>"
+                                                               "<string>{20,-20}</string><string>{20,20}</string>"
+                                                               "<string>{-20,20}</string></array>") +
+                                   "</dict>"));
+    m_game.write("data/QNModelObjectAssetCharacter.0.attributes.xml",
+                 navtest::dataFile("<dict>" + kv("className", "QNModelObjectAssetCharacter") + kv("id", "903") +
+                                   value("Position", "{300,320}") + "</dict>"));
+    m_game.write("data/QNModelObjectAssetCharacter.0.connections.xml",
+                 navtest::dataFile("<dict>" + kv("id", "903") + value("Asset", "902") + "</dict>"));
 
     auto result = qntest::playScripted(m_dir, m_game.path(), 290, "250 dump a.json\n280 dump b.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -121,7 +140,7 @@ TEST_F(LabelRun, HudDistanceGrowsSectionLabelIsPlacedAndFontlessLabelsShowNothin
     const std::string before = labelText(a, "Distance"), after = labelText(b, "Distance");
     ASSERT_NE(before, "<none>") << a;
     ASSERT_NE(after, "<none>") << b;
-    EXPECT_GT(std::stod(after), std::stod(before));
+    EXPECT_GT(std::stod(after), std::stod(before)) << a << "\n" << b;
     EXPECT_NEAR(std::stod(after), std::round(worldDistance(b)), 4.0) << b;
     EXPECT_EQ(after.find('.'), std::string::npos) << "a distance shows no decimals: " << after;
 
