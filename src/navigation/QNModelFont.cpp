@@ -22,7 +22,8 @@ QNColor rgba(int r, int g, int b, int a) {
 } // namespace
 
 QNModelFont::QNModelFont() : QNModel("QNModelFont", "Default Font") {
-    static_cast<QNPAttributeString*>(addAttribute("Font name", QNPAttribute::kTypeString))->setDefault("Arial");
+    static_cast<QNPAttributeString*>(addAttribute("Font name", QNPAttribute::kTypeString))
+        ->setDefault("Arial");
     auto* size = static_cast<QNPAttributeFloat*>(addAttribute("Font size", QNPAttribute::kTypeFloat));
     size->setDefault(60.0f);
     size->setMinimum(1.0f);
@@ -43,10 +44,14 @@ QNModelFont::QNModelFont() : QNModel("QNModelFont", "Default Font") {
         {"Shadow Color", rgba(0, 0, 0, 125)},
     };
     for (const auto& c : colors)
-        static_cast<QNPAttributeColor*>(addAttribute(c.name, QNPAttribute::kTypeColor))->setColorSilently(c.color);
-    static_cast<QNPAttributeBoolean*>(addAttribute("Draw Shadow", QNPAttribute::kTypeBoolean))->setDefault(false);
-    static_cast<QNPAttributeBoolean*>(addAttribute("Draw Stroke", QNPAttribute::kTypeBoolean))->setDefault(false);
-    static_cast<QNPAttributeBoolean*>(addAttribute("Draw Gradient", QNPAttribute::kTypeBoolean))->setDefault(true);
+        static_cast<QNPAttributeColor*>(addAttribute(c.name, QNPAttribute::kTypeColor))
+            ->setColorSilently(c.color);
+    static_cast<QNPAttributeBoolean*>(addAttribute("Draw Shadow", QNPAttribute::kTypeBoolean))
+        ->setDefault(false);
+    static_cast<QNPAttributeBoolean*>(addAttribute("Draw Stroke", QNPAttribute::kTypeBoolean))
+        ->setDefault(false);
+    static_cast<QNPAttributeBoolean*>(addAttribute("Draw Gradient", QNPAttribute::kTypeBoolean))
+        ->setDefault(true);
 }
 
 std::string QNModelFont::fontFilePath(unsigned int id) {
@@ -66,8 +71,8 @@ CCLabelBMFont* QNModelFont::createLabel(QNModel* fontModel) {
         return nullptr;
     }
     const std::string path = fontFilePath(fontModel->id());
-    CCLabelBMFont* label = CCLabelBMFont::create("0", path.c_str(), kCCLabelAutomaticWidth, kCCTextAlignmentLeft,
-                                                 CCPointZero);
+    CCLabelBMFont* label =
+        CCLabelBMFont::create("0", path.c_str(), kCCLabelAutomaticWidth, kCCTextAlignmentLeft, CCPointZero);
     if (!label) {
         qn::logLine("[QNModelFont] - font %u: cannot read %s: no text", fontModel->id(), path.c_str());
         return nullptr;

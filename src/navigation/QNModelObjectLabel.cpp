@@ -49,7 +49,8 @@ QNModelObjectLabel::QNModelObjectLabel() : QNModelObject("QNModelObjectLabel", "
     const auto fonts = fontChoices();
     m_font = enumAttribute(this, "Font", fonts.empty() ? "" : fonts.front().first.c_str());
     addAttribute("Tracking", QNPAttribute::kTypeFloat);
-    static_cast<QNPAttributeBoolean*>(addAttribute("Stick To Edge", QNPAttribute::kTypeBoolean))->setDefault(false);
+    static_cast<QNPAttributeBoolean*>(addAttribute("Stick To Edge", QNPAttribute::kTypeBoolean))
+        ->setDefault(false);
     addAttribute("Autohide", QNPAttribute::kTypeFloat);
 }
 
@@ -86,11 +87,21 @@ CCSize QNModelObjectLabel::contentSize() const {
     return measuresUserText() ? m_calculatedSize : kDefaultSize;
 }
 
-const std::string& QNModelObjectLabel::action() const { return enumValue(m_action); }
-const std::string& QNModelObjectLabel::world() const { return enumValue(m_world); }
-const std::string& QNModelObjectLabel::scoreType() const { return enumValue(m_scoreType); }
-const std::string& QNModelObjectLabel::amount() const { return enumValue(m_amount); }
-const std::string& QNModelObjectLabel::alignment() const { return enumValue(m_alignment); }
+const std::string& QNModelObjectLabel::action() const {
+    return enumValue(m_action);
+}
+const std::string& QNModelObjectLabel::world() const {
+    return enumValue(m_world);
+}
+const std::string& QNModelObjectLabel::scoreType() const {
+    return enumValue(m_scoreType);
+}
+const std::string& QNModelObjectLabel::amount() const {
+    return enumValue(m_amount);
+}
+const std::string& QNModelObjectLabel::alignment() const {
+    return enumValue(m_alignment);
+}
 
 const std::string& QNModelObjectLabel::text() const {
     static const std::string none;

@@ -71,8 +71,9 @@ void QNPObjectText::buildTextNode() {
     } else if (action == QNModelObjectLabel::kActionStartSceneName) {
         const int section = QNPNavigationController::sharedController()->startSection();
         qn::logLine(" secene ID: %d", section);
-        QNModel* scene = section > 0 ? QNModelController::sharedModelController()->modelById((unsigned int)section)
-                                     : nullptr;
+        QNModel* scene = section > 0
+                             ? QNModelController::sharedModelController()->modelById((unsigned int)section)
+                             : nullptr;
         if (scene) {
             const std::string name = scene->displayName();
             qn::logLine(" secene NAME: %s", name.c_str());
@@ -115,7 +116,8 @@ void QNPObjectText::update(float dt) {
     node->setRotation(pose.rotation);
     node->setScaleX(pose.scale.x);
     node->setScaleY(pose.scale.y);
-    node->setPosition(m_model->sticksToEdge() ? QNModelObject::anchoredToScreen(pose.position) : pose.position);
+    node->setPosition(m_model->sticksToEdge() ? QNModelObject::anchoredToScreen(pose.position)
+                                              : pose.position);
     if (!m_faded) node->setOpacity(widgetOpacity(pose.opacity, 1.0f));
 
     const std::string& action = m_model->action();
@@ -133,7 +135,8 @@ void QNPObjectText::writeScore(CCLabelBMFont* node) {
     static const std::string global;
     const std::string& key = world == QNModelObjectLabel::kWorldCurrent
                                  ? QNPNavigationController::sharedController()->worldKey()
-                                 : world == QNModelObjectLabel::kWorldGlobal ? global : world;
+                             : world == QNModelObjectLabel::kWorldGlobal ? global
+                                                                         : world;
     const std::string& type = m_model->scoreType();
     const double value = scoreAmount(scoreItem(qn::scoreRecord(key), type), m_model->amount());
     char text[48];

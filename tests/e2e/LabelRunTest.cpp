@@ -30,18 +30,21 @@ std::string choice(const std::string& name, const std::string& v) {
 /// A label model: Name, Action, Font and the rest of its attributes.
 std::string label(unsigned id, const std::string& name, const std::string& action, unsigned font,
                   const std::string& more) {
-    return "<dict>" + kv("className", "QNModelObjectLabel") + kv("id", std::to_string(id)) + value("Name", name) +
-           choice("Action", action) + choice("Font", std::to_string(font)) + more + "</dict>";
+    return "<dict>" + kv("className", "QNModelObjectLabel") + kv("id", std::to_string(id)) +
+           value("Name", name) + choice("Action", action) + choice("Font", std::to_string(font)) + more +
+           "</dict>";
 }
 
 /// The font model kFontId with its generated font, and kMissingFontId whose font was never made.
 void writeFonts(const qntest::TempDir& game) {
-    game.write("data/QNModelFont.0.attributes.xml",
-               navtest::dataFile("<dict>" + kv("className", "QNModelFont") + kv("id", std::to_string(kFontId)) +
-                                 value("Name", "Digits") + "</dict><dict>" + kv("className", "QNModelFont") +
-                                 kv("id", std::to_string(kMissingFontId)) + value("Name", "Lost") + "</dict>"));
+    game.write(
+        "data/QNModelFont.0.attributes.xml",
+        navtest::dataFile("<dict>" + kv("className", "QNModelFont") + kv("id", std::to_string(kFontId)) +
+                          value("Name", "Digits") + "</dict><dict>" + kv("className", "QNModelFont") +
+                          kv("id", std::to_string(kMissingFontId)) + value("Name", "Lost") + "</dict>"));
     const std::string fixtures = std::string(QN_TEST_DATA_DIR) + "/render/";
-    game.write("data/fonts/QNModelFont_ID" + std::to_string(kFontId) + ".fnt", qntest::readFile(fixtures + "font.fnt"));
+    game.write("data/fonts/QNModelFont_ID" + std::to_string(kFontId) + ".fnt",
+               qntest::readFile(fixtures + "font.fnt"));
     game.write("data/fonts/font.png", qntest::readFile(fixtures + "font.png"));
 }
 
@@ -92,42 +95,45 @@ TEST_F(LabelRun, HudDistanceGrowsSectionLabelIsPlacedAndFontlessLabelsShowNothin
     project.link(world, "UI", hud);
     project.write(m_game);
     writeFonts(m_game);
-    m_game.write("data/QNModelObjectLabel.0.attributes.xml",
-                 navtest::dataFile(
-                     label(501, "Distance", "kScoreVector", kFontId,
-                           choice("World", "kCurrentWorld") + choice("Score Type", "kScoreDistance") +
-                               choice("Amount", "kScoreCurrent") + value("Position", "{100,600}")) +
-                     label(502, "Lost Font", "kCustomVector", kMissingFontId, value("Text", "lost")) +
-                     label(503, "Not A Font", "kCustomVector", worldId, value("Text", "wrong")) +
-                     label(504, "Sign", "kCustomVector", kFontId, value("Text", "AVo") + value("Position", "{600,300}"))));
+    m_game.write(
+        "data/QNModelObjectLabel.0.attributes.xml",
+        navtest::dataFile(label(501, "Distance", "kScoreVector", kFontId,
+                                choice("World", "kCurrentWorld") + choice("Score Type", "kScoreDistance") +
+                                    choice("Amount", "kScoreCurrent") + value("Position", "{100,600}")) +
+                          label(502, "Lost Font", "kCustomVector", kMissingFontId, value("Text", "lost")) +
+                          label(503, "Not A Font", "kCustomVector", worldId, value("Text", "wrong")) +
+                          label(504, "Sign", "kCustomVector", kFontId,
+                                value("Text", "AVo") + value("Position", "{600,300}"))));
     m_game.write("data/QNModelComponentForcedMovement.0.attributes.xml",
-                 navtest::dataFile("<dict>" + kv("className", "QNModelComponentForcedMovement") + kv("id", "900") +
-                                   value("Froce Min", "4") + value("Force Max", "4") + value("Force Increase", "0") +
-                                   "</dict>"));
+                 navtest::dataFile("<dict>" + kv("className", "QNModelComponentForcedMovement") +
+                                   kv("id", "900") + value("Froce Min", "4") + value("Force Max", "4") +
+                                   value("Force Increase", "0") + "</dict>"));
     m_game.write("data/QNModelLevelSection.0.attributes.xml",
                  navtest::dataFile("<dict>" + kv("className", "QNModelLevelSection") + kv("id", "901") +
                                    kv("parentScreenId", std::to_string(worldId)) + value("Width", "2000") +
                                    value("End Distance", "2000") + "</dict>"));
-    m_game.write("data/QNModelLevelSection.0.connections.xml",
-                 navtest::dataFile("<dict>" + kv("id", "901") +
-                                   "<key>children</key><array><string>903</string><string>504</string></array>"
-                                   "</dict>"));
+    m_game.write(
+        "data/QNModelLevelSection.0.connections.xml",
+        navtest::dataFile("<dict>" + kv("id", "901") +
+                          "<key>children</key><array><string>903</string><string>504</string></array>"
+                          "</dict>"));
     // A character floating in a world without gravity keeps the world running.
     const std::string worldFile = "data/QNModelScreenScene.0.attributes.xml";
     std::string worldText = qntest::readFile(m_game.file(worldFile));
     const std::string keyEntry = kv("key", "QNPWorldOne");
     worldText.replace(worldText.find(keyEntry), keyEntry.size(), keyEntry + value("Gravity", "{0,0}"));
     m_game.write(worldFile, worldText);
-    m_game.write("data/QNModelAssetCharacter.0.attributes.xml",
-                 navtest::dataFile("<dict>" + kv("className", "QNModelAssetCharacter") + kv("id", "902") +
-                                   attr("Collision Shape", kv("shapeType", "1") +
-                                                               "<key>points</key><array><string>{-20,-20}</string>"
-                                                               "<string>{20,-20}</string><string>{20,20}</string>"
-                                                               "<string>{-20,20}</string></array>") +
-                                   "</dict>"));
+    m_game.write(
+        "data/QNModelAssetCharacter.0.attributes.xml",
+        navtest::dataFile("<dict>" + kv("className", "QNModelAssetCharacter") + kv("id", "902") +
+                          attr("Collision Shape", kv("shapeType", "1") +
+                                                      "<key>points</key><array><string>{-20,-20}</string>"
+                                                      "<string>{20,-20}</string><string>{20,20}</string>"
+                                                      "<string>{-20,20}</string></array>") +
+                          "</dict>"));
     m_game.write("data/QNModelObjectAssetCharacter.0.attributes.xml",
-                 navtest::dataFile("<dict>" + kv("className", "QNModelObjectAssetCharacter") + kv("id", "903") +
-                                   value("Position", "{300,320}") + "</dict>"));
+                 navtest::dataFile("<dict>" + kv("className", "QNModelObjectAssetCharacter") +
+                                   kv("id", "903") + value("Position", "{300,320}") + "</dict>"));
     m_game.write("data/QNModelObjectAssetCharacter.0.connections.xml",
                  navtest::dataFile("<dict>" + kv("id", "903") + value("Asset", "902") + "</dict>"));
 
@@ -171,7 +177,8 @@ TEST_F(LabelRun, TheLoadingCounterCountsUpWhileLoading) {
                  navtest::dataFile(label(501, "Counter", "kLoadingCounter", kFontId, "") +
                                    label(502, "Title", "kCustomVector", kFontId, value("Text", "TAo"))));
     std::string input;
-    for (int frame = 12; frame < 300; frame += 2) input += std::to_string(frame) + " dump f" + std::to_string(frame) + ".json\n";
+    for (int frame = 12; frame < 300; frame += 2)
+        input += std::to_string(frame) + " dump f" + std::to_string(frame) + ".json\n";
     auto result = qntest::playScripted(m_dir, m_game.path(), 300, input);
     ASSERT_EQ(result.exitCode, 0) << result.err;
 

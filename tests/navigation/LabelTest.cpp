@@ -261,8 +261,9 @@ TEST_F(Labels, TheMeasuredSizeIsSavedAndUsedOnlyForAUserText) {
 }
 
 TEST_F(Labels, NewLabelsTakeTheFirstFontAndChoicesListWorldsAndFonts) {
-    writeData("QNModelScreenScene.0.attributes.xml",
-              model("QNModelScreenScene", 70, kv("key", "QNPWorldOne") + attr("Name", kv("value", "QNPWorldOne"))));
+    writeData(
+        "QNModelScreenScene.0.attributes.xml",
+        model("QNModelScreenScene", 70, kv("key", "QNPWorldOne") + attr("Name", kv("value", "QNPWorldOne"))));
     writeData("QNNodeScene.0.attributes.xml", model("QNNodeScene", 71, attr("Name", kv("value", "Desert"))));
     writeData("QNNodeScene.0.connections.xml", links(71, kv("modelId", "70")));
     writeData("QNModelObjectLabel.0.attributes.xml", model("QNModelObjectLabel", 72));
