@@ -7,8 +7,8 @@
 
 #include "framework/CCDirector.h"
 #include "framework/CCLabelBMFont.h"
-#include "model/QNModelController.h"
 #include "model/QNModelGeneralSettings.h"
+#include "navigation/QNModelFont.h"
 #include "objects/QNModelPowerup.h"
 #include "objects/QNObjectEnvironment.h"
 #include "objects/QNPGameplayParameters.h"
@@ -113,12 +113,8 @@ CCLabelBMFont* QNPObjectAssetPowerup::makeLabel() {
     // The project's first font; without one (or when it cannot be read) the label still floats,
     // showing nothing.
     CCLabelBMFont* label = nullptr;
-    const auto& fonts = QNModelController::sharedModelController()->modelListOfClass("QNModelFont");
-    if (!fonts.empty()) {
-        char path[64];
-        std::snprintf(path, sizeof path, "data/fonts/QNModelFont_ID%u.fnt", fonts.front()->id());
-        label = CCLabelBMFont::create("", path);
-    }
+    if (QNModelFont* font = QNModelFont::firstFont())
+        label = CCLabelBMFont::create("", QNModelFont::fontFilePath(font->id()).c_str());
     if (!label) label = CCLabelBMFont::create();
     label->retain();
     label->setPosition(CCPointZero);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "model/QNModelController.h"
+#include "navigation/QNModelObjectLabel.h"
+#include "navigation/QNPObjectText.h"
 #include "objects/QNModelCharacter.h"
 #include "objects/QNModelObjectInstance.h"
 #include "objects/QNModelPowerup.h"
@@ -113,6 +115,10 @@ QNPObject* createObject(QNModel* model) {
     if (name == "QNModelObjectAssetCharacter") {
         auto* character = dynamic_cast<QNModelObjectAssetCharacter*>(model);
         return character ? createCharacter(character) : nullptr;
+    }
+    if (name == "QNModelObjectLabel") {
+        auto* label = dynamic_cast<QNModelObjectLabel*>(model);
+        return label ? QNPObjectText::create(label) : nullptr;
     }
     if (name == "QNModelObjectAssetPowerup") {
         auto* powerup = dynamic_cast<QNModelObjectAssetPowerup*>(model);

@@ -2,6 +2,7 @@
 
 #include "model/QNModelController.h"
 #include "model/QNModelGeneralSettings.h"
+#include "navigation/QNModelObjectLabel.h"
 #include "navigation/QNNode.h"
 #include "navigation/QNSceneBuildHooks.h"
 #include "objects/QNModelPolygon.h"
@@ -14,12 +15,12 @@
 namespace qn {
 namespace {
 
-/// The refreshes of the models whose cached choices depend on other models. Labels, unlockers and
-/// the powerup, purchase and character-unlock buttons are still plain models that cache nothing,
-/// so only the navigation nodes have a refresh.
+/// The refreshes of the models whose cached choices depend on other models. Unlockers and the
+/// powerup, purchase and character-unlock buttons are still plain models that cache nothing.
 void installRefreshHooks(QNModelController& controller) {
     QNModelRefreshHooks hooks;
     hooks.relinkStartNodes = refreshAllNodeOutputs;
+    hooks.labels = QNModelObjectLabel::refreshAllLabels;
     controller.refreshHooks() = hooks;
 }
 

@@ -6,6 +6,8 @@
 #include "model/QNModelGeneralSettings.h"
 #include "navigation/QNModelObjectButton.h"
 #include "navigation/QNModelObjectImage.h"
+#include "navigation/QNModelFont.h"
+#include "navigation/QNModelObjectLabel.h"
 #include "navigation/QNModelObjectLoadingBar.h"
 #include "navigation/QNModelScreen.h"
 #include "navigation/QNNode.h"
@@ -70,7 +72,7 @@ const ProgramClass kProgramClasses[] = {
     {"QNModelGeneralSettings", typed<QNModelGeneralSettings>},
     {"QNModelAnimation", typed<QNModelAnimation>},
     {"QNModelAtlas", typed<QNModelAtlas>},
-    {"QNModelFont", plain},
+    {"QNModelFont", typed<QNModelFont>},
     {"QNModelLevelSection", typed<QNModelLevelSection>},
     {"QNModelLinker", typed<QNModelLinker>},
     {"QNModelScreen", typed<QNModelScreen>},
@@ -130,7 +132,7 @@ const ProgramClass kProgramClasses[] = {
     {"QNModelObjectGroup", typed<QNModelObjectGroup>},
     {"QNModelObjectImage", typed<QNModelObjectImage>},
     {"QNModelObjectInstance", typed<QNModelObjectInstance>},
-    {"QNModelObjectLabel", compound},
+    {"QNModelObjectLabel", typed<QNModelObjectLabel>},
     {"QNModelObjectLoadingBar", typed<QNModelObjectLoadingBar>},
     {"QNModelObjectLockButton", compound},
     {"QNModelObjectManipulator", compound},

@@ -6,11 +6,13 @@
 #include "model/QNPAttributeBoolean.h"
 #include "navigation/QNModelObjectButton.h"
 #include "navigation/QNModelObjectImage.h"
+#include "navigation/QNModelObjectLabel.h"
 #include "navigation/QNModelObjectLoadingBar.h"
 #include "navigation/QNPObjectButton.h"
 #include "navigation/QNPObjectImage.h"
 #include "navigation/QNPNavigationController.h"
 #include "navigation/QNPObjectLoadingBar.h"
+#include "navigation/QNPObjectText.h"
 #include "navigation/QNSceneBuildHooks.h"
 #include "navigation/QNWidgetFactory.h"
 #include "objects/QNPObject.h"
@@ -131,6 +133,13 @@ void registerWidgetClasses() {
         if (!bar) return nullptr;
         QNPObjectLoadingBar* node = QNPObjectLoadingBar::create(bar);
         node->setZOrder(bar->depth());
+        return node;
+    });
+    registerWidgetCreator("QNModelObjectLabel", [](QNModel* model, QNPScreen*) -> CCNode* {
+        auto* label = dynamic_cast<QNModelObjectLabel*>(model);
+        if (!label) return nullptr;
+        QNPObjectText* node = QNPObjectText::create(label);
+        node->setZOrder(label->depth());
         return node;
     });
     for (const char* cls :

@@ -21,6 +21,7 @@
 #include "services/QNSound.h"
 #include "shell/AudioSnapshotFields.h"
 #include "shell/DesignResolution.h"
+#include "shell/LabelSnapshotFields.h"
 #include "shell/NavigationSnapshotFields.h"
 #include "shell/QNPInputController.h"
 #include "shell/SettingsSnapshotFields.h"
@@ -60,6 +61,7 @@ bool QNPAppDelegate::applicationDidFinishLaunching() {
     qn::registerWorldSnapshotFields();
     qn::registerSettingsSnapshotFields();
     qn::registerAudioSnapshotFields();
+    qn::registerLabelSnapshotFields();
     QNPScreenUi::setLoadingStep(&runLoadStep);
     // Menus answer the arrow, select and back keys from the first screen on.
     QNPInputController::sharedInputController();

@@ -210,10 +210,11 @@ void QNSectionStreamer::buildChild(Placement& placement, QNModel* child) {
         group->setGameLayer(layer);
         built = group;
     } else if (child->hasClassName("QNModelObjectLabel")) {
-        // Labels have no body: placed, tagged and shown as they are.
+        // Labels have no body: placed, tagged and shown as they are. The label sits at the
+        // section's origin; its text plays the model's own position (and animation) from there.
         QNPObject* label = ::createObject(child);
         if (!label) return;
-        label->setPosition(placement.offset + (placed ? placed->position() : CCPointZero));
+        label->setPosition(placement.offset);
         label->setTag((int)child->id());
         layer->addChild(label, depth);
         label->setGameLayer(layer);

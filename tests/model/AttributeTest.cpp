@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ModelTestSupport.h"
 #include "model/QNDataText.h"
@@ -42,11 +44,21 @@ struct ReadCase {
 
 class AttributeTest : public ModelTest {
 protected:
+    void TearDown() override {
+        for (QNModel* m : m_plain) m->release();
+        ModelTest::TearDown();
+    }
+    /// A model with no attribute but its "Name"; the test owns it.
+    QNModel* plainModel() {
+        m_plain.push_back(new QNModel("QNModelPlain"));
+        return m_plain.back();
+    }
     QNModel* owner() {
-        if (!m_owner) m_owner = controller()->createModel("QNModelFont");
+        if (!m_owner) m_owner = plainModel();
         return m_owner;
     }
     QNModel* m_owner = nullptr;
+    std::vector<QNModel*> m_plain;
 };
 
 TEST_F(AttributeTest, ReadsEachKindWithDefaultsAbsentKeysAndBadText) {
@@ -251,7 +263,7 @@ TEST_F(AttributeTest, AnimatedAttributesKeepOneCurvePerTrackAndRoundTrip) {
     ASSERT_EQ(position->curves(0).size(), 2u);
 
     // Written and read back into fresh attributes of another model.
-    QNModel* other = controller()->createModel("QNModelFont");
+    QNModel* other = plainModel();
     auto* opacity2 =
         static_cast<QNPAttributeFloat*>(other->addAttribute("Opacity", QNPAttribute::kTypeFloat));
     auto* position2 =
@@ -280,8 +292,8 @@ TEST_F(AttributeTest, AnimatedAttributesKeepOneCurvePerTrackAndRoundTrip) {
 }
 
 TEST_F(AttributeTest, CopyFromSkipsMissingOrMismatchedCounterparts) {
-    QNModel* a = controller()->createModel("QNModelFont");
-    QNModel* b = controller()->createModel("QNModelFont");
+    QNModel* a = plainModel();
+    QNModel* b = plainModel();
     a->setDisplayName("source");
     auto* number = static_cast<QNPAttributeFloat*>(a->addAttribute("N", QNPAttribute::kTypeFloat));
     number->set(4.0f);
