@@ -6,7 +6,11 @@
 #include "model/QNPAttributeBoolean.h"
 #include "navigation/QNModelObjectButton.h"
 #include "navigation/QNModelObjectImage.h"
+#include "navigation/QNModelObjectControls.h"
 #include "navigation/QNModelObjectLoadingBar.h"
+#include "navigation/QNPObjectAccelerometer.h"
+#include "navigation/QNPObjectButtonJoystick.h"
+#include "navigation/QNPObjectSwipeControl.h"
 #include "navigation/QNPObjectButton.h"
 #include "navigation/QNPObjectImage.h"
 #include "navigation/QNPNavigationController.h"
@@ -132,6 +136,18 @@ void registerWidgetClasses() {
         QNPObjectLoadingBar* node = QNPObjectLoadingBar::create(bar);
         node->setZOrder(bar->depth());
         return node;
+    });
+    registerWidgetCreator("QNModelObjectManipulator", [](QNModel* model, QNPScreen*) -> CCNode* {
+        return QNPObjectButtonJoystick::create(dynamic_cast<QNModelObjectManipulator*>(model));
+    });
+    registerWidgetCreator("QNModelObjectSwipeControl", [](QNModel* model, QNPScreen*) -> CCNode* {
+        return QNPObjectSwipeControl::create(dynamic_cast<QNModelObjectSwipeControl*>(model));
+    });
+    // The one accelerometer takes the screen's model; nothing is added to the screen.
+    registerWidgetCreator("QNModelObjectAccelerometer", [](QNModel* model, QNPScreen* screen) -> CCNode* {
+        if (auto* accelerometer = dynamic_cast<QNModelObjectAccelerometer*>(model))
+            QNPObjectAccelerometer::sharedAccelerometer()->setModelFromScreen(accelerometer, screen);
+        return nullptr;
     });
     for (const char* cls :
          {"QNModelObjectButton", "QNModelObjectButtonControl", "QNModelObjectButtonUrl",
