@@ -18,6 +18,7 @@
 #include "objects/QNModelCharacter.h"
 #include "objects/QNPObjectAssetCharacter.h"
 #include "platform/Clock.h"
+#include "shell/ProgramAssembly.h"
 #include "shell/QNInputActions.h"
 
 using namespace cocos2d;
@@ -189,6 +190,27 @@ TEST_F(Controls, TiltLeansInRotateModeAndKeepsToTheActiveAxes) {
     QNPObjectAccelerometer::sharedAccelerometer()->setModel(nullptr);
     tilt(0.9, 0.9);
     EXPECT_NEAR(hero->moveVector().y, 0.25f, 1e-5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Controls, ScreenGivesUpTheAccelerometerWhenItLeaves) {
+    qn::assembleProgram(); // the program's own widget builders
+    auto* tiltModel = new QNModelObjectAccelerometer();
+    navtest::controller()->addModel(tiltModel);
+    auto* start = navtest::node<QNNodeUIStart>(navtest::screen("QNPScreenStart"));
+    navtest::link(start, "Load", navtest::node<QNNodeUI>(navtest::screen("Tilted", {tiltModel})));
+    ASSERT_TRUE(worldtest::nav()->openScreen("Load", false));
+    worldtest::director()->replaceScene(worldtest::nav()->currentScene());
+    worldtest::runFrames(2);
+    QNPObjectAccelerometer* shared = QNPObjectAccelerometer::sharedAccelerometer();
+    EXPECT_EQ(shared->accelerometerModel(), tiltModel);
+
+    worldtest::director()->replaceScene(CCScene::create());
+    worldtest::runFrames(2);
+    EXPECT_EQ(shared->accelerometerModel(), nullptr);
 }
 
 } // namespace
