@@ -16,6 +16,7 @@
 #include "navigation/QNModelScreen.h"
 #include "navigation/QNNode.h"
 #include "navigation/QNPNavigationController.h"
+#include "navigation/QNPObjectAccelerometer.h"
 #include "navigation/QNScreenWidget.h"
 #include "navigation/QNWidgetFactory.h"
 #include "services/QNAdController.h"
@@ -69,6 +70,7 @@ QNPScreen::QNPScreen() {
 }
 
 QNPScreen::~QNPScreen() {
+    QNPObjectAccelerometer::sharedAccelerometer()->screenLeaving(this);
     m_closeAction = nullptr;
     for (auto& entry : m_objects) entry.second->release();
     m_objects.clear();
@@ -220,6 +222,11 @@ void QNPScreen::runCloseAction(float) {
 void QNPScreen::onEnter() {
     CCLayer::onEnter();
     showAds();
+}
+
+void QNPScreen::onExit() {
+    QNPObjectAccelerometer::sharedAccelerometer()->screenLeaving(this);
+    CCLayer::onExit();
 }
 
 void QNPScreen::removeFromParent() {

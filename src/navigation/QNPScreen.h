@@ -41,6 +41,8 @@ public:
     void update(float dt) override;
     /// The framework's, then showAds.
     void onEnter() override;
+    /// The framework's; the accelerometer gives up the model this screen gave it.
+    void onExit() override;
     /// Hides every widget of the content node first.
     void removeFromParent() override;
 

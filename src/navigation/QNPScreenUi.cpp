@@ -15,6 +15,7 @@
 #include "navigation/QNNode.h"
 #include "navigation/QNPObjectButton.h"
 #include "navigation/QNPNavigationController.h"
+#include "navigation/QNPObjectAccelerometer.h"
 #include "services/QNPlatformServices.h"
 #include "shell/QNInputActions.h"
 #include "shell/QNPInputController.h"
@@ -56,7 +57,8 @@ QNPScreenUi::~QNPScreenUi() {
 }
 
 bool QNPScreenUi::init() {
-    // The shared accelerometer object drops its model here once on-screen controls exist.
+    // Tilt steers only on a screen that has an accelerometer widget, which gives its model back.
+    QNPObjectAccelerometer::sharedAccelerometer()->setModel(nullptr);
     if (!loadWithKey(QNPNavigationController::sharedController()->currentScreenKey())) return false;
     if (!QNPScreen::init()) return false;
     scheduleUpdate();

@@ -8,6 +8,7 @@
 #include "navigation/QNModelObjectImage.h"
 #include "navigation/QNModelFont.h"
 #include "navigation/QNModelObjectLabel.h"
+#include "navigation/QNModelObjectControls.h"
 #include "navigation/QNModelObjectLoadingBar.h"
 #include "navigation/QNModelScreen.h"
 #include "navigation/QNNode.h"
@@ -26,6 +27,7 @@
 #include "services/QNModelSound.h"
 #include "world/QNModelLevelSection.h"
 #include "world/QNModelLinker.h"
+#include "world/QNModelObjectBackground.h"
 #include "world/QNModelScreenScene.h"
 #include "world/QNModelWorldComponents.h"
 
@@ -42,11 +44,6 @@ Creator plain(const char* className) {
 /// A model that holds components (objects, assets, worlds), for classes whose type is not written yet.
 Creator compound(const char* className) {
     return [className]() -> QNModel* { return new QNModelCompound(className); };
-}
-
-/// A compound model named "Untitled" until the data names it.
-Creator untitledCompound(const char* className) {
-    return [className]() -> QNModel* { return new QNModelCompound(className, "Untitled"); };
 }
 
 /// A placed asset object (transform, opacity, depth, "Asset"), for kinds whose own model is not
@@ -100,7 +97,7 @@ const ProgramClass kProgramClasses[] = {
     {"QNModelAssetObstacle", typed<QNModelAssetObstacle>},
     {"QNModelAssetPowerup", typed<QNModelAssetPowerup>},
     {"QNModelObject", typed<QNModelObject>},
-    {"QNModelObjectAccelerometer", compound},
+    {"QNModelObjectAccelerometer", typed<QNModelObjectAccelerometer>},
     // Files still name the plain object "QNModelObjectAsset"; it is created as a "QNModelObject".
     {"QNModelObjectAsset", typed<QNModelObject>},
     {"QNModelObjectAssetCharacter", typed<QNModelObjectAssetCharacter>},
@@ -117,7 +114,7 @@ const ProgramClass kProgramClasses[] = {
     {"QNModelObjectAssetTeleport", assetObject},
     {"QNModelObjectAssetTrail", assetObject},
     {"QNModelObjectAssetUnit", typed<QNModelObjectAssetUnit>},
-    {"QNModelObjectBackground", untitledCompound},
+    {"QNModelObjectBackground", typed<QNModelObjectBackground>},
     {"QNModelObjectButton", typed<QNModelObjectButton>},
     {"QNModelObjectButtonCharacterUnlock", compound},
     {"QNModelObjectButtonControl", typed<QNModelObjectButtonControl>},
@@ -135,9 +132,9 @@ const ProgramClass kProgramClasses[] = {
     {"QNModelObjectLabel", typed<QNModelObjectLabel>},
     {"QNModelObjectLoadingBar", typed<QNModelObjectLoadingBar>},
     {"QNModelObjectLockButton", compound},
-    {"QNModelObjectManipulator", compound},
+    {"QNModelObjectManipulator", typed<QNModelObjectManipulator>},
     {"QNModelObjectUnlocker", compound},
-    {"QNModelObjectSwipeControl", compound},
+    {"QNModelObjectSwipeControl", typed<QNModelObjectSwipeControl>},
 };
 
 } // namespace

@@ -7,7 +7,11 @@
 #include "navigation/QNModelObjectButton.h"
 #include "navigation/QNModelObjectImage.h"
 #include "navigation/QNModelObjectLabel.h"
+#include "navigation/QNModelObjectControls.h"
 #include "navigation/QNModelObjectLoadingBar.h"
+#include "navigation/QNPObjectAccelerometer.h"
+#include "navigation/QNPObjectButtonJoystick.h"
+#include "navigation/QNPObjectSwipeControl.h"
 #include "navigation/QNPObjectButton.h"
 #include "navigation/QNPObjectImage.h"
 #include "navigation/QNPNavigationController.h"
@@ -141,6 +145,18 @@ void registerWidgetClasses() {
         QNPObjectText* node = QNPObjectText::create(label);
         node->setZOrder(label->depth());
         return node;
+    });
+    registerWidgetCreator("QNModelObjectManipulator", [](QNModel* model, QNPScreen*) -> CCNode* {
+        return QNPObjectButtonJoystick::create(dynamic_cast<QNModelObjectManipulator*>(model));
+    });
+    registerWidgetCreator("QNModelObjectSwipeControl", [](QNModel* model, QNPScreen*) -> CCNode* {
+        return QNPObjectSwipeControl::create(dynamic_cast<QNModelObjectSwipeControl*>(model));
+    });
+    // The one accelerometer takes the screen's model; nothing is added to the screen.
+    registerWidgetCreator("QNModelObjectAccelerometer", [](QNModel* model, QNPScreen* screen) -> CCNode* {
+        if (auto* accelerometer = dynamic_cast<QNModelObjectAccelerometer*>(model))
+            QNPObjectAccelerometer::sharedAccelerometer()->setModelFromScreen(accelerometer, screen);
+        return nullptr;
     });
     for (const char* cls :
          {"QNModelObjectButton", "QNModelObjectButtonControl", "QNModelObjectButtonUrl",

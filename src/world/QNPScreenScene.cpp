@@ -13,6 +13,7 @@
 #include "model/QNPAttributeFloat.h"
 #include "model/QNPAttributeReference.h"
 #include "navigation/QNPNavigationController.h"
+#include "navigation/QNPObjectAccelerometer.h"
 #include "navigation/QNPScreenUi.h"
 #include "objects/QNModelComponentHealth.h"
 #include "objects/QNPGameplayParameters.h"
@@ -226,6 +227,7 @@ bool QNPScreenScene::init() {
     setTargetForAction("kRestartButton", this, menu_selector(QNPScreenScene::restartButtonTapped));
 
     m_streamer->loadSections((int)model->id());
+    createBackgroundLayers();
     // A world entered anew starts with every life.
     QNModelComponentHealth::resetAll();
 
@@ -236,6 +238,9 @@ bool QNPScreenScene::init() {
             addChild(m_overlay, kOverlayZOrder);
             m_runningOverlayKeys.insert(QNPNavigationController::sharedController()->currentScreenKey());
         }
+    } else {
+        // No screen over the world: tilt steers nothing here.
+        QNPObjectAccelerometer::sharedAccelerometer()->setModel(nullptr);
     }
 
     QNObjectEnvironment::setCurrent(this);
@@ -387,6 +392,7 @@ void QNPScreenScene::fixedStep(float dt) {
     updateObjects(dt);
     updateGameSpeed();
     m_streamer->streamAhead(scoreDistance());
+    scrollBackgroundLayers(dt);
     pullPowerupsToMagnet();
 }
 

@@ -5,12 +5,12 @@
 // overlay (HUD, pause menu, game-over screen) and turns pause, back and game-over conditions into
 // navigation steps.
 //
-// The class is implemented in four files, one concern each: QNPScreenScene.cpp (set-up, teardown,
+// The class is implemented in five files, one concern each: QNPScreenScene.cpp (set-up, teardown,
 // the frame and the fixed step, keys, the object environment), QNWorldOverlay.cpp (pause,
 // overlays and jumps to other screens and worlds), QNWorldRestart.cpp (restart, game over,
-// lives, checkpoints and score records) and QNWorldPowerups.cpp (dropping powerups and what
-// powerups ask of the world). Streaming is its QNSectionStreamer's, flash and shake
-// its QNScreenEffects'.
+// lives, checkpoints and score records), QNWorldPowerups.cpp (dropping powerups and what
+// powerups ask of the world) and QNWorldBackgrounds.cpp (the background layers). Streaming is its
+// QNSectionStreamer's, flash and shake its QNScreenEffects'.
 //
 // Ownership: the world owns its b2World, its contact listener and debug-draw object, its input
 // controller, its section streamer (with the creation queue) and its screen effects. Runtime
@@ -80,7 +80,8 @@ public:
     void onKeyDown(int keyCode) override;
     void onKeyUp(int keyCode) override;
 
-    /// The per-physics-step update: objects, deletion, speed, distance, streaming, magnet.
+    /// The per-physics-step update: objects, deletion, speed, distance, streaming, background layers,
+    /// magnet.
     virtual void fixedStep(float dt);
     /// When paused: unpause, ads, resume animations; then show the content, restart its animations
     /// and its music.
@@ -129,6 +130,12 @@ public:
     bool addSpawned(QNPObject* object, QNPObject* spawner);
     /// Adds a mirror object to the re-render passes; it leaves them when it is removed.
     void addMirror(QNPObject* mirror);
+
+    // ----- Background layers (QNWorldBackgrounds.cpp) -----
+    /// The layers that follow the view, in the order they were made.
+    cocos2d::CCArray* backgroundLayers() const { return m_backgroundLayers; }
+    /// Moves every background layer by `offset` (a restored camera position, negated).
+    void shiftBackgroundLayers(const cocos2d::CCPoint& offset);
 
     // ----- Restart, game over, checkpoints (QNWorldRestart.cpp) -----
     void resetWorld();
@@ -202,6 +209,15 @@ private:
     void pullPowerupsToMagnet();
     void addDistance(float d);
     float computeGameOverDelay() const;
+
+    // Background layers (QNWorldBackgrounds.cpp).
+    /// One layer per visible background model of the world and its sections, on the game layer.
+    void createBackgroundLayers();
+    /// Slides every layer's tiles by the game layer's movement of this step and keeps the layer
+    /// itself where it is on the screen.
+    void scrollBackgroundLayers(float dt);
+    /// Every layer back to its origin.
+    void resetBackgroundLayers();
 
     // Pause, overlays and jumps (QNWorldOverlay.cpp).
     void setAnimationsPaused(bool paused);

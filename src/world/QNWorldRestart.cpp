@@ -77,6 +77,7 @@ void QNPScreenScene::resetWorld() {
     m_gameOverCountdown = m_gameOverDelay;
     if (m_effects) m_effects->clear();
     removeObjectsOfLastRun();
+    resetBackgroundLayers();
     m_input->clearMotorJoints();
     m_input->clearActionListeners();
     m_streamer->coolDownSections();
