@@ -90,24 +90,27 @@ TEST_F(SampleRules, TheSoundSwitchesMuteAndUnmuteTheMusicAndTheEffects) {
     EXPECT_NE(store.find("key=\"QNP_muteBackgroundSound\" value=\"false\""), std::string::npos) << store;
 }
 
-// A jump plays the runner's jump sound: exactly one effect more, where no pickup is in reach.
-// Running on, it collects the row of coins in the start section.
+// A jump plays the runner's jump sound: exactly one effect more, between the row of coins on the
+// runner's way (collected from about frame 270 to 298) and the crates.
 TEST_F(SampleRules, AJumpPlaysOneEffectAndTheCoinsOnTheWayCount) {
-    constexpr int kJump = 276;
-    auto result = play(360, press(kPlay, "KC_P") + at(kJump - 1, "dump before.json") + press(kJump, "KC_SPACE") +
-                                at(kJump + 4, "dump jumped.json") + at(350, "dump coins.json"));
+    constexpr int kJump = 305;
+    auto result = play(360, press(kPlay, "KC_P") + at(262, "dump early.json") + at(kJump - 1, "dump before.json") +
+                                press(kJump, "KC_SPACE") + at(kJump + 4, "dump jumped.json"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const json before = snapshot("before.json"), jumped = snapshot("jumped.json"), coins = snapshot("coins.json");
-    ASSERT_EQ(before["scene"], "world");
-    EXPECT_EQ(before["scores"]["world"]["coins"]["current"], 0);
+    const json early = snapshot("early.json"), before = snapshot("before.json"), jumped = snapshot("jumped.json");
+    ASSERT_EQ(early["scene"], "world");
+    EXPECT_EQ(early["scores"]["world"]["coins"]["current"], 0);
+    EXPECT_EQ(before["scores"]["world"]["coins"]["current"], 3) << before["scores"];
+    EXPECT_GT(before["audio"]["effects"].get<int>(), early["audio"]["effects"].get<int>()) << "pickups chime";
     EXPECT_EQ(jumped["audio"]["effects"].get<int>(), before["audio"]["effects"].get<int>() + 1)
         << before["audio"] << jumped["audio"];
-    EXPECT_GE(coins["scores"]["world"]["coins"]["current"].get<int>(), 2) << coins["scores"];
-    EXPECT_GT(coins["audio"]["effects"].get<int>(), jumped["audio"]["effects"].get<int>()) << "pickups chime";
+    EXPECT_GT(jumped["characters"][0]["y"].get<double>(), before["characters"][0]["y"].get<double>() + 10)
+        << "it jumped";
 }
 
 // Left alone the runner falls into the first gap. With three lives the world starts again twice,
-// each time with one life less and the runner back at the start, and the third death ends the game.
+// each time with one life less, the runner back at the start and the world's tune playing, and the
+// third death ends the game.
 TEST_F(SampleRules, ThreeLivesRestartTheWorldTwiceAndThenTheGameIsOver) {
     std::string input = press(kPlay, "KC_P");
     constexpr int kFirst = 280, kLast = 2200, kStep = 10;
@@ -116,6 +119,7 @@ TEST_F(SampleRules, ThreeLivesRestartTheWorldTwiceAndThenTheGameIsOver) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     // The story of the run: lives while playing, then game over.
     std::string story;
+    json worldTune;
     for (int f = kFirst; f <= kLast; f += kStep) {
         const json s = snapshot("f" + std::to_string(f) + ".json");
         if (s["scene"] != "world" || s["lives"].is_null()) continue;
@@ -124,6 +128,9 @@ TEST_F(SampleRules, ThreeLivesRestartTheWorldTwiceAndThenTheGameIsOver) {
             state = "over";
         } else if (!s["characters"].empty() && s["characters"][0]["playing"].get<bool>()) {
             state = "play" + std::to_string(s["lives"].get<int>());
+            // Every new start plays the world's tune again, not the menu's.
+            if (worldTune.is_null()) worldTune = s["audio"]["music"];
+            EXPECT_EQ(s["audio"]["music"], worldTune) << "frame " << f;
             if (s["scores"]["world"]["distance"]["current"].get<double>() > 2000) state += "far";
         } else {
             continue; // dying, or waiting for the game-over delay

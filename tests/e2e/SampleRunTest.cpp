@@ -103,7 +103,7 @@ double numberAfter(const std::string& json, const std::string& key, const std::s
 
 } // namespace
 
-// Play enters the world: the runner and the units of its first two sections, the distance
+// Play enters the world: the runner and the units and pickups of its first two sections, the distance
 // growing; P pauses (the distance stands still), R resumes, the pause screen's menu button leads
 // back to the main menu, and playing again builds the same world anew.
 TEST_F(SampleRun, TheWorldRunsPausesResumesAndIsLeftAndEnteredAgain) {
@@ -117,7 +117,7 @@ TEST_F(SampleRun, TheWorldRunsPausesResumesAndIsLeftAndEnteredAgain) {
     const std::string resumed = dump("resumed.json"), menu = dump("menu.json"), again = dump("again.json");
     EXPECT_TRUE(has(world, "\"scene\": \"world\"")) << world;
     EXPECT_TRUE(has(world, "\"screens\": [\"QNPScreenHud\"]")) << world;
-    EXPECT_EQ(numberAfter(world, "total", "\"objects\""), 11) << world;
+    EXPECT_EQ(numberAfter(world, "total", "\"objects\""), 16) << world;
     EXPECT_EQ(numberAfter(world, "character", "\"objects\""), 1) << world;
     EXPECT_TRUE(has(world, "\"playing\": true")) << world;
     EXPECT_GT(numberAfter(world, "current", "\"distance\""), 0) << world;
@@ -133,6 +133,6 @@ TEST_F(SampleRun, TheWorldRunsPausesResumesAndIsLeftAndEnteredAgain) {
     EXPECT_TRUE(has(menu, "\"scene\": \"ui\"")) << menu;
     EXPECT_TRUE(has(menu, "\"screens\": [\"QNPScreenMainMenu\"]")) << menu;
     EXPECT_TRUE(has(again, "\"scene\": \"world\"")) << again;
-    EXPECT_EQ(numberAfter(again, "total", "\"objects\""), 11) << again;
+    EXPECT_EQ(numberAfter(again, "total", "\"objects\""), 16) << again;
     EXPECT_TRUE(has(qntest::readFile(m_dir.file("log.txt")), "QNPScreenScene - deallocated"));
 }
