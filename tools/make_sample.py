@@ -569,7 +569,8 @@ def main():
     # through and lands on, then the checkpoint flag, and a stone ledge with coins to reach.
     p.section("Platforms", world_screen, [sky(), floor(-8, 300), floor(640, 1144),
                                           p.pickup("Magnet", magnet, 160, 96),
-                                          p.unit("Plank", plank, 470, 150, "kPlatformObjectType", "kMovementLinear"),
+                                          p.unit("Plank", plank, 470, 150, "kPlatformObjectType", "kMovementLinear",
+                                                 sx=1.6),
                                           p.pickup("Checkpoint", flag, 720, 102),
                                           p.unit("Ledge", ledge, 940, 210, "kPlatformObjectType", "kMovementLinear")] +
               coins((420, 190), (470, 190), (520, 190), (900, 250), (940, 250), (980, 250)),
