@@ -249,8 +249,13 @@ void QNPScreen::playScreenMusic() {
         own->playBackgroundMusic(source->loopMusic());
         return;
     }
+    // A world's overlay is built before it is added to the world (again at every restart): while
+    // the navigation state holds a world, a screen without music of its own plays that world's.
+    const std::string& worldKey = QNPNavigationController::sharedController()->worldKey();
     if (QNPScreenScene* world = parentWorld())
         source = world->model();
+    else if (!worldKey.empty() && modelForKey(worldKey))
+        source = modelForKey(worldKey);
     else
         source = modelForKey("QNPScreenMainMenu");
     if (QNModelSound* music = QNModelSound::asSound(source ? source->music() : nullptr))

@@ -139,15 +139,17 @@ TEST_F(SampleGameplay, ASecondPressInTheAirJumpsAgainAndAThirdDoesNot) {
 }
 
 // Every section after the first opens with a gap and the frame's bottom edge kills: a runner left
-// alone falls in, dies and, after the runner's game-over delay of two seconds, the game is over.
-// Then the HUD no longer opens the pause screen; the back key restarts the world, from where the
-// pause screen's Menu button leads back to the main menu.
+// alone falls in and dies; each of its three lives ends the same way (about 430 frames apiece), and
+// two seconds after the third death the game is over. Then the HUD no longer opens the pause
+// screen; the back key restarts the world, from where the pause screen's Menu button leads back to
+// the main menu.
 TEST_F(SampleGameplay, LeftAloneTheRunnerFallsIntoAGapTheGameEndsAndTheMenuIsReachedAgain) {
-    const std::string input = at(540, "dump alive.json") + at(650, "dump dead.json") + at(760, "dump over.json") +
-                              press(770, "KC_P") + at(780, "tap 1076 590") + at(800, "dump stillOver.json") +
-                              press(810, "KC_ESCAPE") + at(840, "dump restarted.json") + press(850, "KC_P") +
-                              at(870, "dump paused.json") + at(880, "tap 568 260") + at(910, "dump menu.json");
-    auto result = play(920, input);
+    const std::string input = at(540, "dump alive.json") + at(650, "dump dead.json") + at(1480, "dump lastDead.json") +
+                              at(1560, "dump over.json") + press(1620, "KC_P") + at(1630, "tap 1076 590") +
+                              at(1650, "dump stillOver.json") + press(1660, "KC_ESCAPE") + at(1690, "dump restarted.json") +
+                              press(1700, "KC_P") + at(1720, "dump paused.json") + at(1730, "tap 568 260") +
+                              at(1760, "dump menu.json");
+    auto result = play(1770, input);
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
     const json alive = snapshot("alive.json");
@@ -159,14 +161,22 @@ TEST_F(SampleGameplay, LeftAloneTheRunnerFallsIntoAGapTheGameEndsAndTheMenuIsRea
         EXPECT_FALSE(runner["playing"].get<bool>()) << dead;
         EXPECT_GE(runner["state"].get<int>(), 4) << dead;
     }
-    EXPECT_FALSE(dead["gameOver"].get<bool>()) << "the game-over delay has not run out yet";
+    EXPECT_FALSE(dead["gameOver"].get<bool>()) << "lives are left";
+    EXPECT_EQ(dead["lives"], 3) << "the life is lost when the world starts again";
     const double fallen = dead["scores"]["world"]["distance"]["current"].get<double>();
     EXPECT_GT(fallen, 500) << "it died in a gap ahead, not at the start";
 
+    const json lastDead = snapshot("lastDead.json");
+    EXPECT_FALSE(lastDead["gameOver"].get<bool>()) << "the game-over delay has not run out yet";
+    EXPECT_TRUE(lastDead["characters"].empty()) << lastDead;
+    EXPECT_EQ(lastDead["lives"], 1) << lastDead;
     const json over = snapshot("over.json");
     EXPECT_TRUE(over["gameOver"].get<bool>()) << over;
     EXPECT_EQ(over["scene"], "world");
-    EXPECT_EQ(over["scores"]["world"]["distance"]["current"].get<double>(), fallen) << "nothing counts after death";
+    EXPECT_EQ(over["lives"], 0);
+    EXPECT_EQ(over["scores"]["world"]["distance"]["current"].get<double>(),
+              lastDead["scores"]["world"]["distance"]["current"].get<double>())
+        << "nothing counts after death";
 
     const json stillOver = snapshot("stillOver.json");
     EXPECT_TRUE(stillOver["gameOver"].get<bool>()) << stillOver;

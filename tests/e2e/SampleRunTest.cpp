@@ -88,7 +88,7 @@ TEST_F(SampleRun, PlayLeadsToTheWorld) {
 
 } // namespace
 
-// Play enters the world: the runner and the units of its first two sections, the distance
+// Play enters the world: the runner and the units and pickups of its first two sections, the distance
 // growing; P pauses (the distance stands still), R resumes, the pause screen's menu button leads
 // back to the main menu, and playing again builds the same world anew.
 TEST_F(SampleRun, TheWorldRunsPausesResumesAndIsLeftAndEnteredAgain) {
@@ -104,7 +104,7 @@ TEST_F(SampleRun, TheWorldRunsPausesResumesAndIsLeftAndEnteredAgain) {
     auto distance = [](json& state) { return state["scores"]["world"]["distance"]["current"]; };
     EXPECT_EQ(world["scene"], "world");
     EXPECT_EQ(world["screens"], json::array({"QNPScreenHud"}));
-    EXPECT_EQ(world["objects"]["total"], 11) << world["objects"];
+    EXPECT_EQ(world["objects"]["total"], 16) << world["objects"];
     EXPECT_EQ(world["objects"]["character"], 1) << world["objects"];
     ASSERT_EQ(world["characters"].size(), 1u) << world["characters"];
     EXPECT_EQ(world["characters"][0]["playing"], true);
@@ -122,6 +122,6 @@ TEST_F(SampleRun, TheWorldRunsPausesResumesAndIsLeftAndEnteredAgain) {
     EXPECT_EQ(menu["scene"], "ui");
     EXPECT_EQ(menu["screens"], json::array({"QNPScreenMainMenu"}));
     EXPECT_EQ(again["scene"], "world");
-    EXPECT_EQ(again["objects"]["total"], 11) << again["objects"];
+    EXPECT_EQ(again["objects"]["total"], 16) << again["objects"];
     EXPECT_TRUE(has(qntest::readFile(m_dir.file("log.txt")), "QNPScreenScene - deallocated"));
 }
