@@ -36,11 +36,6 @@ namespace {
 
 using Creator = QNModelController::Creator;
 
-/// A plain model of `className`.
-Creator plain(const char* className) {
-    return [className]() -> QNModel* { return new QNModel(className); };
-}
-
 /// A model that holds components (objects, assets, worlds), for classes whose type is not written yet.
 Creator compound(const char* className) {
     return [className]() -> QNModel* { return new QNModelCompound(className); };
@@ -64,7 +59,7 @@ struct ProgramClass {
 };
 
 // The general settings come first: the loader starts every phase with them. A class whose own model
-// type is not written yet is a plain model, compound model, asset object or component of its name.
+// type is not written yet is a compound model, asset object or component of its name.
 const ProgramClass kProgramClasses[] = {
     {"QNModelGeneralSettings", typed<QNModelGeneralSettings>},
     {"QNModelAnimation", typed<QNModelAnimation>},

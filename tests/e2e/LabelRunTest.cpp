@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../navigation/NavProject.h"
+#include "NavProject.h"
 #include "TestSupport.h"
 
 namespace {
@@ -88,7 +88,10 @@ protected:
 TEST_F(LabelRun, HudDistanceGrowsSectionLabelIsPlacedAndFontlessLabelsShowNothing) {
     navtest::NavProject project;
     const unsigned start = project.node("QNNodeUIStart", project.screen("QNPScreenLoading"));
-    const unsigned worldId = project.world("QNPWorldOne", {900});
+    // A character floating in a world without gravity keeps the world running.
+    navtest::WorldKeys floating;
+    floating.gravity = "{0,0}";
+    const unsigned worldId = project.world("QNPWorldOne", {900}, floating);
     const unsigned world = project.node("QNNodeScene", worldId);
     const unsigned hud = project.node("QNNodeUI", project.screen("QNPScreenHud", {501, 502, 503}));
     project.link(start, "Load", world);
@@ -117,12 +120,6 @@ TEST_F(LabelRun, HudDistanceGrowsSectionLabelIsPlacedAndFontlessLabelsShowNothin
         navtest::dataFile("<dict>" + kv("id", "901") +
                           "<key>children</key><array><string>903</string><string>504</string></array>"
                           "</dict>"));
-    // A character floating in a world without gravity keeps the world running.
-    const std::string worldFile = "data/QNModelScreenScene.0.attributes.xml";
-    std::string worldText = qntest::readFile(m_game.file(worldFile));
-    const std::string keyEntry = kv("key", "QNPWorldOne");
-    worldText.replace(worldText.find(keyEntry), keyEntry.size(), keyEntry + value("Gravity", "{0,0}"));
-    m_game.write(worldFile, worldText);
     m_game.write(
         "data/QNModelAssetCharacter.0.attributes.xml",
         navtest::dataFile("<dict>" + kv("className", "QNModelAssetCharacter") + kv("id", "902") +

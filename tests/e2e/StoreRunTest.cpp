@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "../navigation/NavProject.h"
+#include "NavProject.h"
 #include "TestSupport.h"
 #include "framework/CCUserDefault.h"
 

@@ -9,7 +9,7 @@
 #include <climits>
 #include <string>
 
-#include "../model/ModelTestSupport.h"
+#include "ModelTestSupport.h"
 #include "framework/CCActionManager.h"
 #include "framework/CCDirector.h"
 #include "framework/CCLabelBMFont.h"
