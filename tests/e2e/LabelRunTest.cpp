@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "NavProject.h"
+#include "SnapshotReader.h"
 #include "TestSupport.h"
 
 namespace {
@@ -48,35 +49,23 @@ void writeFonts(const qntest::TempDir& game) {
     game.write("data/fonts/font.png", qntest::readFile(fixtures + "font.png"));
 }
 
-/// The {"name", "text"} entries of a snapshot's "labels", in order.
-std::vector<std::pair<std::string, std::string>> labels(const std::string& snapshot) {
-    std::vector<std::pair<std::string, std::string>> found;
-    const std::size_t at = snapshot.find("\"labels\": [");
-    if (at == std::string::npos) return found;
-    const std::string list = snapshot.substr(at, snapshot.find(']', at) - at);
-    static const std::regex entry("\\{\"name\": \"([^\"]*)\", \"text\": \"([^\"]*)\"\\}");
-    for (std::sregex_iterator it(list.begin(), list.end(), entry), end; it != end; ++it)
-        found.emplace_back((*it)[1], (*it)[2]);
-    return found;
-}
-
-/// The text of the label `name` in a snapshot, or "<none>".
-std::string labelText(const std::string& snapshot, const std::string& name) {
-    for (auto& [n, text] : labels(snapshot))
-        if (n == name) return text;
+/// The text of the label `name` in a snapshot's "labels", or "<none>".
+std::string labelText(const nlohmann::json& snapshot, const std::string& name) {
+    const nlohmann::json& labels = snapshot["labels"];
+    if (!labels.is_array()) return "<none>";
+    for (const nlohmann::json& label : labels)
+        if (label["name"] == name && label["text"].is_string()) return label["text"].get<std::string>();
     return "<none>";
 }
 
-double worldDistance(const std::string& snapshot) {
-    static const std::regex pattern("\"world\": \\{\"distance\": \\{\"current\": ([-0-9.e+]+)");
-    std::smatch match;
-    if (!std::regex_search(snapshot, match, pattern)) return -1;
-    return std::stod(match[1]);
+double worldDistance(const nlohmann::json& snapshot) {
+    const nlohmann::json& d = snapshot["scores"]["world"]["distance"]["current"];
+    return d.is_number() ? d.get<double>() : -1.0;
 }
 
 class LabelRun : public ::testing::Test {
 protected:
-    std::string dump(const std::string& name) const { return qntest::readFile(m_dir.file(name)); }
+    nlohmann::json dump(const std::string& name) const { return qntest::readSnapshot(m_dir.file(name)); }
     std::string log() const { return qntest::readFile(m_dir.file("log.txt")); }
 
     qntest::TempDir m_dir;
@@ -136,8 +125,8 @@ TEST_F(LabelRun, HudDistanceGrowsSectionLabelIsPlacedAndFontlessLabelsShowNothin
 
     auto result = qntest::playScripted(m_dir, m_game.path(), 290, "250 dump a.json\n280 dump b.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string a = dump("a.json"), b = dump("b.json");
-    ASSERT_NE(a.find("\"scene\": \"world\""), std::string::npos) << a;
+    const nlohmann::json a = dump("a.json"), b = dump("b.json");
+    ASSERT_EQ(a["scene"], "world") << a;
 
     // The HUD label follows the world's distance, rounded, as it grows.
     const std::string before = labelText(a, "Distance"), after = labelText(b, "Distance");
@@ -148,7 +137,7 @@ TEST_F(LabelRun, HudDistanceGrowsSectionLabelIsPlacedAndFontlessLabelsShowNothin
     EXPECT_EQ(after.find('.'), std::string::npos) << "a distance shows no decimals: " << after;
 
     // The section's sign is a label object of the game layer and shows its text.
-    EXPECT_NE(b.find("\"label\": 1,"), std::string::npos) << b;
+    EXPECT_EQ(b["objects"]["label"], 1) << b["objects"];
     EXPECT_EQ(labelText(b, "Sign"), "AVo") << b;
 
     // Labels without a font exist but show nothing, and say why.
@@ -182,7 +171,7 @@ TEST_F(LabelRun, TheLoadingCounterCountsUpWhileLoading) {
     std::vector<int> counts;
     bool menuShown = false;
     for (int frame = 12; frame < 300; frame += 2) {
-        const std::string snapshot = dump("f" + std::to_string(frame) + ".json");
+        const nlohmann::json snapshot = dump("f" + std::to_string(frame) + ".json");
         const std::string counter = labelText(snapshot, "Counter");
         if (counter != "<none>") {
             ASSERT_TRUE(std::regex_match(counter, std::regex("[0-9]+"))) << counter;

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "NavProject.h"
+#include "SnapshotReader.h"
 #include "TestSupport.h"
 #include "framework/CCUserDefault.h"
+#include "world/QNPGameFieldCamera.h"
 
 namespace {
 
@@ -50,12 +52,7 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-/// The text of `field` in a snapshot, up to the end of its line.
-std::string field(const std::string& dump, const std::string& name) {
-    const size_t at = dump.find("\"" + name + "\"");
-    if (at == std::string::npos) return "";
-    return dump.substr(at, dump.find('\n', at) - at);
-}
+using nlohmann::json;
 
 class StoreRun : public ::testing::Test {
 protected:
@@ -74,19 +71,16 @@ protected:
     void writeDeadlyWorldProject() {
         navtest::NavProject project;
         const unsigned start = project.node("QNNodeUIStart", project.screen("QNPScreenLoading"));
-        const unsigned worldId = project.world("QNPWorldOne");
+        // The camera's frame is the view, and its bottom edge kills.
+        navtest::WorldKeys deadly;
+        deadly.edgeStates[QNPGameFieldCamera::kEdgeBottom] = QNPGameFieldCamera::kEdgeKill;
+        const unsigned worldId = project.world("QNPWorldOne", {}, deadly);
         const unsigned world = project.node("QNNodeScene", worldId);
         const unsigned hud = project.node("QNNodeUI", project.screen("QNPScreenHud"));
         project.link(start, "Load", world);
         project.link(world, "UI", hud);
         project.write(m_game);
         setVersion();
-        const std::string worldFile = m_game.file("data/QNModelScreenScene.0.attributes.xml");
-        std::string text = qntest::readFile(worldFile);
-        const std::string keyEntry = kv("key", "QNPWorldOne");
-        text.replace(text.find(keyEntry), keyEntry.size(),
-                     keyEntry + kv("objectFrameRect", "{{0,0},{1,1}}") + kv("objectFrameEdgeState_2", "2"));
-        m_game.write("data/QNModelScreenScene.0.attributes.xml", text);
         auto value = [](const std::string& name, const std::string& v) {
             return navtest::attr(name, kv("value", v));
         };
@@ -131,7 +125,7 @@ protected:
             m_dir.path());
     }
     std::string store() const { return m_dir.file("store.xml"); }
-    std::string dump(const std::string& name) const { return qntest::readFile(m_dir.file(name)); }
+    json dump(const std::string& name) const { return qntest::readSnapshot(m_dir.file(name)); }
     std::string log() const { return qntest::readFile(m_dir.file("log.txt")); }
     std::string stored(const char* key) const { return storedValue(store(), key); }
 
@@ -142,18 +136,18 @@ protected:
 TEST_F(StoreRun, GameOverWritesScoresUnderTheGlobalKeyAndTheyOutliveTheProgram) {
     writeDeadlyWorldProject();
     seedStore({{"YR_Version", kVersion}, {"QNP_Scores", "<qnp_score_global>:150.5 400 0 7 30 0 2 9 0"}});
-    auto result = play(200, "190 dump over.json\n");
+    auto result = play(400, "390 dump over.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    ASSERT_TRUE(contains(field(dump("over.json"), "gameOver"), "true")) << dump("over.json");
+    ASSERT_EQ(dump("over.json")["gameOver"], true) << dump("over.json");
     EXPECT_EQ(stored("YR_Version"), kVersion);
     const std::string scores = stored("QNP_Scores");
     EXPECT_TRUE(contains(scores, "<qnp_score_global>:150.5 400 ")) << scores;
     EXPECT_TRUE(contains(scores, ";QNPWorldOne:")) << scores;
 
     // A second run of the program with the same store starts from the saved records.
-    auto again = play(200, "190 dump again.json\n");
+    auto again = play(400, "390 dump again.json\n");
     ASSERT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_TRUE(contains(field(dump("again.json"), "scores"), "\"best\": 150.5")) << dump("again.json");
+    EXPECT_EQ(dump("again.json")["scores"]["global"]["distance"]["best"], 150.5) << dump("again.json")["scores"];
     EXPECT_TRUE(contains(stored("QNP_Scores"), "<qnp_score_global>:150.5 400 ")) << stored("QNP_Scores");
 }
 
@@ -166,10 +160,10 @@ TEST_F(StoreRun, ScoresOfTheOlderLayoutAreReadAndRewrittenAndNamesKeepTheirSepar
     auto result =
         play(kLoaded + 10, at(0, "dump menu.json") + at(1, "window minimize") + at(3, "window restore"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string menu = dump("menu.json");
-    EXPECT_TRUE(contains(menu, "\"best\": 150.5")) << menu;
-    EXPECT_TRUE(contains(menu, "\"Level;1:A\": true")) << menu;
-    EXPECT_TRUE(contains(menu, "\"Level 2\": false")) << menu;
+    const json menu = dump("menu.json");
+    EXPECT_EQ(menu["scores"]["global"]["distance"]["best"], 150.5) << menu["scores"];
+    EXPECT_EQ(menu["settings"]["locks"]["Level;1:A"], true) << menu["settings"];
+    EXPECT_EQ(menu["settings"]["locks"]["Level 2"], false) << menu["settings"];
     EXPECT_EQ(stored("YR_Version"), kVersion);
     EXPECT_EQ(stored("QNP_Scores"),
               "<qnp_score_global>:150.5 400 0 7 30 0 2 9 0;QNPWorldOne:150.5 300 0 7 20 0 2 9 0");
@@ -183,7 +177,7 @@ TEST_F(StoreRun, ScoresOfAnotherEditorVersionAreDropped) {
     auto result =
         play(kLoaded + 10, at(0, "dump menu.json") + at(1, "window minimize") + at(3, "window restore"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_FALSE(contains(dump("menu.json"), "150.5")) << dump("menu.json");
+    EXPECT_EQ(dump("menu.json")["scores"]["global"]["distance"]["best"], 0) << dump("menu.json")["scores"];
     EXPECT_EQ(stored("YR_Version"), kVersion);
     EXPECT_FALSE(contains(stored("QNP_Scores"), "150.5")) << stored("QNP_Scores");
 }
@@ -200,8 +194,8 @@ TEST_F(StoreRun, TheTickGrantsARefillOnTheSimulatedClock) {
         play(1400, "1140 dump before.json\n1300 dump after.json\n1301 window minimize\n1303 window restore\n",
              "--clock " + std::to_string(clock));
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(contains(field(dump("before.json"), "inventory"), "\"55\": 1")) << dump("before.json");
-    EXPECT_TRUE(contains(field(dump("after.json"), "inventory"), "\"55\": 2")) << dump("after.json");
+    EXPECT_EQ(dump("before.json")["settings"]["inventory"]["55"], 1) << dump("before.json")["settings"];
+    EXPECT_EQ(dump("after.json")["settings"]["inventory"]["55"], 2) << dump("after.json")["settings"];
     // The next unit is counted from the grant, not from the old start.
     const std::string refill = stored("QNP_RefillPowerup_0");
     ASSERT_EQ(refill.rfind("55:3:120:", 0), 0u) << refill;
@@ -225,12 +219,12 @@ TEST_F(StoreRun, ResetForgetsProgressButKeepsAdRemovalAndMuteFlags) {
                                at(6, "key up KC_RETURN") + at(20, "dump reset.json"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(contains(log(), std::string("[QNPlatformServices] confirm: ") + kResetQuestion)) << log();
-    const std::string settings = field(dump("reset.json"), "settings");
-    EXPECT_TRUE(contains(settings, "\"removeAds\": true")) << settings;
-    EXPECT_TRUE(contains(settings, "\"muteEffects\": true")) << settings;
-    EXPECT_TRUE(contains(settings, "\"muteMusic\": true")) << settings;
-    EXPECT_TRUE(contains(settings, "\"inventory\": {}")) << settings;
-    EXPECT_TRUE(contains(settings, "\"locks\": {}")) << settings;
+    const json settings = dump("reset.json")["settings"];
+    EXPECT_EQ(settings["removeAds"], true) << settings;
+    EXPECT_EQ(settings["muteEffects"], true) << settings;
+    EXPECT_EQ(settings["muteMusic"], true) << settings;
+    EXPECT_EQ(settings["inventory"], json::object()) << settings;
+    EXPECT_EQ(settings["locks"], json::object()) << settings;
     EXPECT_EQ(stored("QNP_Scores"), "");
     EXPECT_EQ(stored("QNP_LockStates"), "");
     EXPECT_EQ(stored("QNP_removeAds"), "true");
@@ -245,9 +239,9 @@ TEST_F(StoreRun, MinimisingWhileLoadingKeepsThePaidAdRemoval) {
     EXPECT_TRUE(contains(log(), "save while not loaded")) << log();
     EXPECT_EQ(stored("QNP_removeAds"), "true");
     EXPECT_EQ(stored("QNP_Inventory_0"), "55:4");
-    const std::string settings = field(dump("menu.json"), "settings");
-    EXPECT_TRUE(contains(settings, "\"removeAds\": true")) << settings;
-    EXPECT_TRUE(contains(settings, "\"55\": 4")) << settings;
+    const json settings = dump("menu.json")["settings"];
+    EXPECT_EQ(settings["removeAds"], true) << settings;
+    EXPECT_EQ(settings["inventory"]["55"], 4) << settings;
 }
 
 TEST_F(StoreRun, ATruncatedStoreIsKeptAsideAndNotOverwritten) {
@@ -267,7 +261,7 @@ TEST_F(StoreRun, ATruncatedStoreIsKeptAsideAndNotOverwritten) {
         ++lines;
     EXPECT_EQ(lines, 1) << text;
     EXPECT_TRUE(contains(text, "store file " + store() + " is damaged")) << text;
-    EXPECT_TRUE(contains(field(dump("menu.json"), "settings"), "\"removeAds\": false"));
+    EXPECT_EQ(dump("menu.json")["settings"]["removeAds"], false);
     // A second run that makes no progress leaves the kept bytes alone.
     auto again = play(30, "");
     ASSERT_EQ(again.exitCode, 0) << again.err;
