@@ -89,6 +89,16 @@ class Project:
                 attr("Scale", kv("value", "{%g,%g}" % (scale, scale))) + kv("zDepth", depth))
         return self.add("QNModelObjectImage", body, attr("Image", kv("value", sprite)))
 
+    # Step 4a: a label showing one of the running world's scores in the bitmap font `font`.
+    def score_label(self, name, score, x, y, font):
+        body = (attr("Name", kv("value", name)) + attr("Action", kv("selectedStringValue", "kScoreVector")) +
+                attr("Font", kv("selectedStringValue", font)) +
+                attr("World", kv("selectedStringValue", "kCurrentWorld")) +
+                attr("Score Type", kv("selectedStringValue", score)) +
+                attr("Amount", kv("selectedStringValue", "kScoreCurrent")) +
+                attr("Position", kv("value", "{%g,%g}" % (x, y))))
+        return self.add("QNModelObjectLabel", body)
+
     # Step 4b: the loading bar of the start screen (it plays the project's loading percentage).
     def loading_bar(self, x, y):
         body = attr("Name", kv("value", "Loading Bar")) + attr("Position", kv("value", "{%g,%g}" % (x, y)))
@@ -447,7 +457,11 @@ def main():
     options_screen = p.screen("QNPScreenOptions", option_buttons)
     # The HUD: the pause button, and a jump control in the lower right corner that Space presses
     # too. A control button sends its action while held: the longer the press, the higher the jump.
+    # Along the top, the run's distance, coins and points.
     hud_screen = p.screen("QNPScreenHud", [
+        p.score_label("Distance", "kScoreDistance", 80, 600, font),
+        p.score_label("Coins", "kScoreCoins", 360, 600, font),
+        p.score_label("Points", "kScorePoints", 560, 600, font),
         p.button("Pause", "kPauseButton", 1076, 590, faces["pause"], key=ord("P"), scale=0.4, click=click),
         p.button("Jump", "kCharacterJumpButton", 1016, 70, faces["jump"], key=ord(" "), scale=0.6,
                  cls="QNModelObjectButtonControl")])

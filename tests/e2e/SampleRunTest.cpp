@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <string>
 
 #include "SnapshotReader.h"
@@ -110,6 +112,12 @@ TEST_F(SampleRun, TheWorldRunsPausesResumesAndIsLeftAndEnteredAgain) {
     EXPECT_EQ(world["characters"][0]["playing"], true);
     ASSERT_TRUE(distance(world).is_number()) << world["scores"];
     EXPECT_GT(distance(world), 0);
+    // The HUD shows the run's distance, rounded, its coins and its points.
+    std::map<std::string, std::string> hud;
+    for (const json& label : world["labels"]) hud[label["name"].get<std::string>()] = label["text"];
+    EXPECT_EQ(hud["Distance"], std::to_string((long)std::lround(distance(world).get<double>()))) << world["labels"];
+    EXPECT_EQ(hud["Coins"], std::to_string(world["scores"]["world"]["coins"]["current"].get<int>()));
+    EXPECT_EQ(hud["Points"], std::to_string(world["scores"]["world"]["points"]["current"].get<int>()));
 
     EXPECT_EQ(paused["paused"], true);
     EXPECT_EQ(paused["screens"], json::array({"QNPScreenHud", "QNPScreenPause"}));
