@@ -82,9 +82,11 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Never destroyed: configurations cached until the end stay reachable, rather than being cut
+// loose by a static destructor running before the process ends.
 std::map<std::string, CCBMFontConfiguration*>& sharedFonts() {
-    static std::map<std::string, CCBMFontConfiguration*> fonts;
-    return fonts;
+    static auto* fonts = new std::map<std::string, CCBMFontConfiguration*>();
+    return *fonts;
 }
 
 } // namespace

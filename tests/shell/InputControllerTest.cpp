@@ -340,7 +340,9 @@ TEST_F(InputController, TheStartPointIsTheMeanOfTheCharactersInStartSections) {
     navtest::controller()->addModel(start);
     start->addChild(placed(100, 200));
     start->addChild(placed(300, 400));
-    start->addChild(new QNModel("QNModelObjectAssetUnit", "not a character"));
+    auto* unit = new QNModel("QNModelObjectAssetUnit", "not a character");
+    navtest::controller()->addModel(unit);
+    start->addChild(unit);
     auto* later = new QNModelLevelSection();
     navtest::controller()->addModel(later);
     later->addChild(placed(5000, 5000));
