@@ -459,9 +459,9 @@ def main():
     # too. A control button sends its action while held: the longer the press, the higher the jump.
     # Along the top, the run's distance, coins and points.
     hud_screen = p.screen("QNPScreenHud", [
-        p.score_label("Distance", "kScoreDistance", 80, 600, font),
-        p.score_label("Coins", "kScoreCoins", 360, 600, font),
-        p.score_label("Points", "kScorePoints", 560, 600, font),
+        p.score_label("Distance", "kScoreDistance", 240, 600, font),
+        p.score_label("Coins", "kScoreCoins", 480, 600, font),
+        p.score_label("Points", "kScorePoints", 680, 600, font),
         p.button("Pause", "kPauseButton", 1076, 590, faces["pause"], key=ord("P"), scale=0.4, click=click),
         p.button("Jump", "kCharacterJumpButton", 1016, 70, faces["jump"], key=ord(" "), scale=0.6,
                  cls="QNModelObjectButtonControl")])
