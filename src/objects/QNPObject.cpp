@@ -140,15 +140,7 @@ void QNPObject::destroyBody() {
     b2Body* body = m_body;
     m_body = nullptr;
     // From here on contact callbacks and ray casts no longer see this object.
-    body->GetUserData().pointer = 0;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->GetUserData().pointer = 0;
-    b2World* world = body->GetWorld();
-    if (world->IsLocked()) {
-        deferredBodies().push_back({world, body});
-        return;
-    }
-    destroyDeferredBodies(world);
-    destroyNow(world, body);
+    destroyExtraBody(body);
 }
 
 void QNPObject::adoptBody(b2Body* body) {

@@ -71,7 +71,7 @@ void QNScreenEffects::update(float dt) {
     }
     if (m_shakeLeft > 0.0f) {
         const float t = m_shakeLeft;
-        // The last second of a shake fades it out; longer shakes run at full strength until then.
+        // Full strength until the shake's last second, which fades it to nothing.
         const float fade = std::min(std::max(t, 0.0f), 1.0f);
         if (m_screen)
             m_screen->setPosition(

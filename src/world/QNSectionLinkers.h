@@ -1,8 +1,9 @@
 #pragma once
 // The links between the objects of one level section, made once its last child exists: a label,
 // a fixed mover or a spawning unit rides on the object it is linked to; any other pair is joined
-// by a revolute motor at the second object's position. A powerup that failed its appearance draw
-// takes what was linked to it along.
+// by a revolute joint at the second object's position, whose motor turns at the linker's speed or
+// follows the control buttons. A powerup that failed its appearance draw takes what was linked to
+// it along.
 
 #include <vector>
 

@@ -14,11 +14,7 @@
 namespace {
 
 using nlohmann::json;
-
-std::string press(int frame, const std::string& key) {
-    return std::to_string(frame) + " key down " + key + "\n" + std::to_string(frame + 1) + " key up " + key +
-           "\n";
-}
+using qntest::press;
 
 class PlayerInputRun : public ::testing::Test {
 protected:

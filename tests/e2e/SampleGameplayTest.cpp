@@ -16,20 +16,8 @@
 namespace {
 
 using nlohmann::json;
-
-/// The committed sample, found beside the test sources.
-std::string samplePath() {
-    // An absolute path even when a compiler cache makes __FILE__ relative.
-    std::string here = QN_TEST_DATA_DIR;
-    return here.substr(0, here.rfind("/tests/")) + "/samples/runner";
-}
-
-std::string at(int frame, const std::string& event) { return std::to_string(frame) + " " + event + "\n"; }
-
-/// Key down on `frame` and up on the next one.
-std::string press(int frame, const std::string& key) {
-    return at(frame, "key down " + key) + at(frame + 1, "key up " + key);
-}
+using qntest::at;
+using qntest::press;
 
 // The main menu is ready by frame 250 and P there plays; the runner, placed a little above the
 // ground, has landed by frame 270 and meets the first crates after frame 330.
@@ -45,7 +33,7 @@ protected:
     qntest::RunResult play(int frames, const std::string& input, int firstDump = 0, int lastDump = -1) {
         std::string script = press(kPlay, "KC_P") + input;
         for (int f = firstDump; f <= lastDump; ++f) script += at(f, "dump d" + std::to_string(f) + ".json");
-        return qntest::playScripted(m_dir, samplePath(), frames, script);
+        return qntest::playScripted(m_dir, qntest::sampleProject(), frames, script);
     }
     json snapshot(int frame) const {
         return json::parse(qntest::readFile(m_dir.file("d" + std::to_string(frame) + ".json")));

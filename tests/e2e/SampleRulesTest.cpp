@@ -13,19 +13,9 @@
 namespace {
 
 using nlohmann::json;
+using qntest::at;
+using qntest::press;
 using qntest::shellQuote;
-
-std::string samplePath() {
-    // An absolute path even when a compiler cache makes __FILE__ relative.
-    std::string here = QN_TEST_DATA_DIR;
-    return here.substr(0, here.rfind("/tests/")) + "/samples/runner";
-}
-
-std::string at(int frame, const std::string& event) { return std::to_string(frame) + " " + event + "\n"; }
-
-std::string press(int frame, const std::string& key) {
-    return at(frame, "key down " + key) + at(frame + 1, "key up " + key);
-}
 
 // The main menu is ready by frame 250; P there plays, and the runner has landed by frame 272.
 constexpr int kMenu = 250;
@@ -39,7 +29,7 @@ protected:
         return qntest::runPlayer("--headless --seed 7 --frames " + std::to_string(frames) + " --store " +
                                      shellQuote(m_dir.file("store.xml")) + " --log " +
                                      shellQuote(m_dir.file("log.txt")) + " --input " + shellQuote(script) + " " +
-                                     shellQuote(samplePath()),
+                                     shellQuote(qntest::sampleProject()),
                                  m_dir.path());
     }
     json snapshot(const std::string& name) const {

@@ -112,4 +112,10 @@ std::string sampleProject() { return std::string(QN_SOURCE_DIR) + "/samples/runn
 
 const char* playerBinary() { return QN_PLAYER_BINARY; }
 
+std::string at(int frame, const std::string& event) { return std::to_string(frame) + " " + event + "\n"; }
+
+std::string press(int frame, const std::string& key) {
+    return at(frame, "key down " + key) + at(frame + 1, "key up " + key);
+}
+
 } // namespace qntest

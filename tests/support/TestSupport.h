@@ -50,6 +50,11 @@ RunResult playScripted(const TempDir& work, const std::string& project, int fram
 /// The bundled sample game's project folder in the source tree.
 std::string sampleProject();
 
+/// One line of a scripted-input file: `event` at `frame`.
+std::string at(int frame, const std::string& event);
+/// A key pressed at `frame` and released at the next one.
+std::string press(int frame, const std::string& key);
+
 /// The path of the player binary under test.
 const char* playerBinary();
 
