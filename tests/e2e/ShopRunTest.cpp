@@ -179,4 +179,34 @@ TEST_F(ShopRun, TheWorldsResetRefillsThePowerupButtonsInventoryAndATapSpendsOne)
     }
 }
 
+TEST_F(ShopRun, TheSamplesShopSellsAShieldThatTheHudSpends) {
+    // 25 coins: the menu's shield opens the shop, one shield costs 10; the world's HUD spends it (I).
+    seedStore({globalCoins(25)});
+    auto result = qntest::runPlayer(
+        "--headless --frames 520 --store " + qntest::shellQuote(m_dir.file("store.xml")) + " --log " +
+            qntest::shellQuote(m_dir.file("log.txt")) + " --input " +
+            qntest::shellQuote(m_dir.write("input.txt", "250 tap 568 100\n270 dump shop.json\n275 tap 568 360\n"
+                                                        "290 dump bought.json\n300 tap 568 200\n320 tap 568 400\n"
+                                                        "420 dump world.json\n430 key down KC_I\n431 key up KC_I\n"
+                                                        "440 dump used.json\n")) +
+            " " + qntest::shellQuote(qntest::sampleProject()),
+        m_dir.path());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_EQ(dump("shop.json")["screen"], "QNPScreenShop") << dump("shop.json");
+    const json shop = dump("shop.json")["settings"]["inventory"];
+    ASSERT_EQ(shop.size(), 1u) << shop;
+    const std::string shield = shop.begin().key();
+    EXPECT_EQ(shop[shield], 1) << "the HUD button's refill maximum is the first stock";
+    const json bought = dump("bought.json");
+    EXPECT_EQ(bought["settings"]["inventory"][shield], 2) << bought["settings"];
+    EXPECT_EQ(bought["scores"]["global"]["coins"]["total"], 15);
+    const json world = dump("world.json");
+    ASSERT_EQ(world["scene"], "world") << world["screens"];
+    bool counted = false;
+    for (const json& label : world["labels"])
+        if (label["name"] == "Use Shield count") counted = label["text"] == "2";
+    EXPECT_TRUE(counted) << world["labels"];
+    EXPECT_EQ(dump("used.json")["settings"]["inventory"][shield], 1) << dump("used.json")["settings"];
+}
+
 } // namespace
