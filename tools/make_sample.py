@@ -14,6 +14,8 @@ import sys
 import wave
 from xml.sax.saxutils import escape
 
+import sample_shop
+
 TOOLS = sys.argv[1] if len(sys.argv) > 1 else "build/tools"
 OUT = sys.argv[2] if len(sys.argv) > 2 else "samples/runner"
 
@@ -432,6 +434,7 @@ def main():
     sounds = {name: p.sound(name) for name in ["click", "jump", "pickup", "death", "menu", "world"]}
     make_sounds(OUT, sounds)
     click = sounds["click"]
+    shop = sample_shop.add_shop(p, faces, sounds)
 
     # Step 11: screens and their buttons; the main menu, the options screen and the world's screen.
     # Keys: P plays, O opens the options, B goes back (editor key codes are upper-case letters).
@@ -440,7 +443,7 @@ def main():
                     p.button("Options", "kNoAction", 568, 300, faces["options"], key=ord("O"), click=click),
                     p.button("Exit", "kExitButton", 568, 200, faces["exit"], click=click),
                     p.image("Star", 200, 320, star),
-                    p.image("Backdrop", 568, 320, faces["backdrop"], scale=4, depth=-10)]
+                    p.image("Backdrop", 568, 320, faces["backdrop"], scale=4, depth=-10), shop.menu_button]
     # The two sound switches below them mute and unmute the music (M) and the effects (S); the
     # choice is saved with the other options.
     option_buttons = [p.button("Full Screen", "kFullscreen", 568, 400, faces["fullscreen"], click=click),
@@ -464,7 +467,7 @@ def main():
         p.score_label("Points", "kScorePoints", 680, 600, font),
         p.button("Pause", "kPauseButton", 1076, 590, faces["pause"], key=ord("P"), scale=0.4, click=click),
         p.button("Jump", "kCharacterJumpButton", 1016, 70, faces["jump"], key=ord(" "), scale=0.6,
-                 cls="QNModelObjectButtonControl")])
+                 cls="QNModelObjectButtonControl"), shop.hud_button])
     pause_screen = p.screen("QNPScreenPause", [
         p.button("Resume", "kBackButton", 568, 360, faces["resume"], key=ord("R"), click=click),
         p.button("Menu", "kBackToButton", 568, 260, faces["menu"], back_to="QNPScreenMainMenu", click=click)])
@@ -607,6 +610,7 @@ def main():
     p.link(menu, "Play", world)
     p.link(world, "UI", hud)
     p.link(hud, "Pause", pause)
+    sample_shop.link_shop(p, menu, shop)
     p.write(OUT)
 
     # Step 13: the loading splash and the icon beside data/.

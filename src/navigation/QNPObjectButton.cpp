@@ -73,6 +73,7 @@ template <typename T> T* QNPObjectButton::build(QNModelObjectButton* model) {
 }
 
 bool QNPObjectButton::initImages(QNModelObjectButton* model) {
+    if (!model) return false;
     CCNode* normal = pictureOf(model->displayAnimation(), 1.0f);
     CCNode* selected = nullptr;
     CCNode* disabled = nullptr;
@@ -101,13 +102,16 @@ QNPObjectButton* QNPObjectButton::create(QNModelObjectButton* model, QNPScreen* 
              cls == "QNModelObjectButtonSoundControl")
         button = build<QNPObjectButton>(model);
     if (!button) return nullptr;
-
-    button->setModel(model);
-    button->m_playback.applyTransform(button);
-    button->setZOrder(model->depth());
-    button->setUserObject(model);
-    button->setAutohide(model->autohide());
+    button->setUpFromModel(model);
     return button;
+}
+
+void QNPObjectButton::setUpFromModel(QNModelObjectButton* model) {
+    setModel(model);
+    m_playback.applyTransform(this);
+    setZOrder(model->depth());
+    setUserObject(model);
+    setAutohide(model->autohide());
 }
 
 QNPObjectButton* QNPObjectButton::createWithImages(QNModelObjectButton* model, CCNode* normal,

@@ -70,6 +70,10 @@ public:
 protected:
     QNPObjectButton() = default;
     static void playEffect(QNModel* sound);
+    /// The pictures of `model` (normal, selected or darker, disabled); false without a model.
+    bool initImages(QNModelObjectButton* model);
+    /// The set-up every built button shares: model, pose at time 0, depth, user object, autohide.
+    void setUpFromModel(QNModelObjectButton* model);
     /// The framework's selection and unselection alone.
     void selectPicture() { CCMenuItemSprite::selected(); }
     void unselectPicture() { CCMenuItemSprite::unselected(); }
@@ -83,7 +87,6 @@ protected:
 
 private:
     template <typename T> static T* build(QNModelObjectButton* model);
-    bool initImages(QNModelObjectButton* model);
 };
 
 /// "Url Button": a tap opens the "URL".

@@ -16,12 +16,16 @@
 #include "navigation/QNModelScreen.h"
 #include "navigation/QNNode.h"
 #include "navigation/QNPNavigationController.h"
+#include "navigation/QNModelObjectButtonPurchase.h"
 #include "navigation/QNPObjectAccelerometer.h"
+#include "navigation/QNPObjectButtonPowerup.h"
+#include "navigation/QNPObjectButtonPurchase.h"
 #include "navigation/QNScreenWidget.h"
 #include "navigation/QNWidgetFactory.h"
 #include "services/QNAdController.h"
 #include "services/QNModelSound.h"
 #include "services/QNPSettingsController.h"
+#include "services/QNPurchaseService.h"
 #include "world/QNPScreenScene.h"
 #include "world/QNScoreRecords.h"
 
@@ -153,7 +157,8 @@ bool QNPScreen::init() {
         if (cls != "QNModelObjectButtonPowerup" && cls != "QNModelObjectButtonPurchase")
             item->setTarget(this, menu_selector(QNPScreen::buttonTapped));
         const std::string action = qn::buttonActionOf(entry.first);
-        // Purchases and game services complete at once on this platform.
+        if (action == "kRestorePurchasesButton")
+            item->setTarget(this, menu_selector(QNPScreen::restorePurchasesTapped));
         if (action == "kGameServices") item->setTarget(this, menu_selector(QNPScreen::openGameServices));
     }
     m_soundController->wireButtons();
@@ -268,8 +273,19 @@ void QNPScreen::hideAds() {
     QNAdController::sharedController()->hideInterstitial();
 }
 
+void QNPScreen::hideAdsUnlessBannerDue() {
+    if (!shouldShowBanner()) hideAds();
+}
+
 void QNPScreen::removeAds() {
     hideAds();
+    for (auto& entry : m_objects) {
+        auto* purchase = dynamic_cast<QNModelObjectButtonPurchase*>(entry.first);
+        auto* item = dynamic_cast<CCMenuItem*>(entry.second);
+        if (!purchase || !item || !purchase->removesAds()) continue;
+        item->setVisible(false);
+        item->setEnabled(false);
+    }
     if (CCArray* children = getChildren())
         for (CCObject* child : children->data())
             if (auto* screen = dynamic_cast<QNPScreen*>(child)) screen->removeAds();
@@ -454,6 +470,18 @@ void QNPScreen::buttonTapped(CCObject* sender) {
     }
     if (!model) return;
     closeThen([this, model]() { performButtonAction(model); });
+}
+
+void QNPScreen::powerupButtonTapped(CCObject* sender) {
+    if (auto* button = dynamic_cast<QNPObjectButtonPowerup*>(sender)) button->usePowerup();
+}
+
+void QNPScreen::purchaseButtonTapped(CCObject* sender) {
+    if (auto* button = dynamic_cast<QNPObjectButtonPurchase*>(sender)) button->purchase();
+}
+
+void QNPScreen::restorePurchasesTapped(CCObject* sender) {
+    QNPurchaseService::sharedService()->restorePurchases(sender);
 }
 
 void QNPScreen::performButtonAction(QNModel* buttonModel) {

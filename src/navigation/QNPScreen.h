@@ -54,6 +54,7 @@ public:
     void playScreenMusic() override;
     /// Stage time 0 and every widget's clock restarted.
     virtual void restartObjectAnimations();
+    /// Hides the ads and every remove-ads purchase button, here and in child screens.
     virtual void removeAds();
     /// Activates the first highlighted button (table order).
     virtual void pressHighlightedButton();
@@ -70,6 +71,12 @@ public:
     virtual void closeOverlay();
     /// A bought or spent powerup; a menu screen only credits coins.
     virtual void usePowerup(QNModel* powerupModel, bool above);
+    /// The tap target of powerup buttons: in a world, spends one powerup and drops it.
+    void powerupButtonTapped(cocos2d::CCObject* sender);
+    /// The tap target of purchase buttons: buys by the button's purchase method.
+    void purchaseButtonTapped(cocos2d::CCObject* sender);
+    /// The tap target of restore-purchases buttons: the purchase service restores.
+    void restorePurchasesTapped(cocos2d::CCObject* sender);
     /// The tap target of ordinary buttons: plays the closing stage, then performButtonAction.
     virtual void buttonTapped(cocos2d::CCObject* sender);
     /// Nothing here; the UI screen navigates.
@@ -88,6 +95,9 @@ public:
     void closeThen(std::function<void()> action);
     /// True while a close action waits for the closing stage to end.
     bool isClosing() const { return static_cast<bool>(m_closeAction); }
+
+    /// Hides the ads unless this screen says a banner is due (a restart keeps a due banner).
+    void hideAdsUnlessBannerDue();
 
     /// Unschedules this screen, hides its widgets and ads (unless the incoming screen wants a
     /// banner) and replaces the running scene with `scene`.

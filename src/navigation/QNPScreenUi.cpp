@@ -300,8 +300,10 @@ void QNPScreenUi::actionBackTo(CCObject* sender) {
 void QNPScreenUi::actionRestart(CCObject* sender) {
     (void)sender;
     closeThen([]() {
-        if (QNPScreenScene* world = QNPNavigationController::sharedController()->worldLayer())
+        if (QNPScreenScene* world = QNPNavigationController::sharedController()->worldLayer()) {
+            world->hideAdsUnlessBannerDue();
             world->discardWorldProgress(true);
+        }
     });
 }
 
@@ -311,6 +313,7 @@ void QNPScreenUi::actionRestartCheckpoint(CCObject* sender) {
         QNPScreenScene* world = QNPNavigationController::sharedController()->worldLayer();
         if (!world) return;
         QNPObjectButtonSwitch::clearSwitchStates();
+        world->hideAdsUnlessBannerDue();
         world->restartObjectAnimations();
         world->setGameOver(false);
         world->popOverlay();
@@ -321,8 +324,12 @@ void QNPScreenUi::actionReset(CCObject* sender) {
     (void)sender;
     QNModelGeneralSettings* general = QNModelGeneralSettings::generalSettings();
     const std::string question = general ? general->resetText() : std::string();
-    if (QNPlatformServices::sharedServices()->confirm(question))
-        QNPSettingsController::sharedSettings()->resetAllProgress();
+    QNPlatformServices::sharedServices()->confirm(
+        question, this, (QNPlatformServices::SEL_ConfirmHandler)&QNPScreenUi::confirmReset);
+}
+
+void QNPScreenUi::confirmReset(int answer) {
+    if (answer == 1) QNPSettingsController::sharedSettings()->resetAllProgress();
 }
 
 void QNPScreenUi::actionReview(CCObject* sender) {
@@ -333,6 +340,35 @@ void QNPScreenUi::actionReview(CCObject* sender) {
 void QNPScreenUi::actionShare(CCObject* sender) {
     (void)sender;
     CCLog("Share Button Action");
+    m_screenshotPending = true;
+    m_hiddenForScreenshot = false;
+}
+
+void QNPScreenUi::update(float dt) {
+    QNPScreen::update(dt);
+    if (m_screenshotPending) takeShareScreenshot();
+}
+
+void QNPScreenUi::takeShareScreenshot() {
+    CCLog("taking screenshot entrance");
+    QNModelGeneralSettings* general = QNModelGeneralSettings::generalSettings();
+    if (!general || general->shareScreen() != "Game Over Screen") {
+        CCLog("taking screenshot entrance - GameField");
+        if (m_hiddenForScreenshot) {
+            m_screenshotPending = false;
+            m_hiddenForScreenshot = false;
+            setVisible(true);
+            CCLog("Share from UI");
+            QNPlatformServices::sharedServices()->shareScore();
+        }
+    } else {
+        QNPlatformServices::sharedServices()->shareScore();
+        m_screenshotPending = false;
+    }
+    if (!m_screenshotPending) return;
+    CCLog("setting hide for taking screenshot");
+    setVisible(false);
+    m_hiddenForScreenshot = true;
 }
 
 void QNPScreenUi::actionExit(CCObject* sender) {

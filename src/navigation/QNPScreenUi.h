@@ -22,6 +22,8 @@ public:
     ~QNPScreenUi() override;
 
     bool init() override;
+    /// The screen's frame, then a pending share screenshot.
+    void update(float dt) override;
     /// Counts drawn frames while the splash is shown; from the 10th on, runs the loading step.
     void draw() override;
     /// Runs the "Back" action without a button.
@@ -64,6 +66,9 @@ public:
     void actionExit(cocos2d::CCObject* sender);
     void actionFullscreen(cocos2d::CCObject* sender);
     void actionWindowed(cocos2d::CCObject* sender);
+    /// The answer to the reset question: yes resets all saved progress.
+    void confirmReset(int answer);
+    bool isScreenshotPending() const { return m_screenshotPending; }
 
     /// How many frames the splash waits before the first loading step.
     static constexpr int kSplashFramesBeforeLoading = 9;
@@ -73,6 +78,8 @@ private:
     /// Builds the loading screen's widgets once its model has been read.
     void adoptLoadedStartModel();
     void refreshWindowModeButtons();
+    /// Hides this screen for one frame so the shot shows the game field, then shares the score.
+    void takeShareScreenshot();
     /// The model of a button sender, or nullptr.
     static QNModel* modelOfSender(cocos2d::CCObject* sender);
 
@@ -83,4 +90,6 @@ private:
     cocos2d::CCNode* m_windowedButton = nullptr;
     cocos2d::CCNode* m_fullscreenButton = nullptr;
     bool m_buttonsEnabled = true;
+    bool m_screenshotPending = false;
+    bool m_hiddenForScreenshot = false;
 };

@@ -1,10 +1,20 @@
 #include "services/QNPlatformServices.h"
 
+#include <cmath>
 #include <cstdio>
 
-#include "framework/CCObject.h"
+#include "model/QNModelGeneralSettings.h"
+#include "navigation/QNPNavigationController.h"
 #include "platform/Window.h"
 #include "platform/WindowMessages.h"
+#include "world/QNScoreRecords.h"
+
+using namespace cocos2d;
+
+namespace {
+/// The answer this desktop gives every confirmation.
+constexpr int kAnswerYes = 1;
+} // namespace
 
 QNPlatformServices* QNPlatformServices::sharedServices() {
     static QNPlatformServices* instance = new QNPlatformServices();
@@ -27,7 +37,32 @@ void QNPlatformServices::reportScore(double distance, double points, double coin
                    coins);
 }
 
-bool QNPlatformServices::confirm(const std::string& text) {
-    cocos2d::CCLog("[QNPlatformServices] confirm: %s", text.c_str());
-    return true;
+void QNPlatformServices::confirm(const std::string& message, CCObject* target, SEL_ConfirmHandler callback) {
+    CC_SAFE_RETAIN(target);
+    CC_SAFE_RELEASE(m_confirmTarget);
+    m_confirmTarget = target;
+    m_confirmCallback = callback;
+    if (!m_confirmTarget || !m_confirmCallback) return;
+    CCLog("[QNPlatformServices] confirm: %s", message.c_str());
+    CCObject* answered = m_confirmTarget;
+    answered->retain();
+    (answered->*m_confirmCallback)(kAnswerYes);
+    answered->release();
+}
+
+long long QNPlatformServices::shareScore() {
+    QNPNavigationController* nav = QNPNavigationController::sharedController();
+    if (!nav->worldLayer()) return -1;
+    const qn::QNScoreRecord& record = qn::scoreRecord(nav->worldKey());
+    QNModelGeneralSettings* general = QNModelGeneralSettings::generalSettings();
+    const std::string type = general ? general->scoreType() : std::string("Distance");
+    double score = std::round(record.distance.current);
+    if (type == "Coins Collected")
+        score = record.coins.current;
+    else if (type == "Points Collected")
+        score = record.points.current;
+    const long long value = std::isfinite(score) ? (long long)score : 0;
+    CCLog("[QNPlatformServices] share score: %lld (%s); nothing to share with on this desktop", value,
+          type.c_str());
+    return value;
 }

@@ -2,6 +2,8 @@
 
 #include "model/QNModelController.h"
 #include "model/QNModelGeneralSettings.h"
+#include "navigation/QNModelObjectButtonPowerup.h"
+#include "navigation/QNModelObjectButtonPurchase.h"
 #include "navigation/QNModelObjectLabel.h"
 #include "navigation/QNNode.h"
 #include "navigation/QNSceneBuildHooks.h"
@@ -15,12 +17,14 @@
 namespace qn {
 namespace {
 
-/// The refreshes of the models whose cached choices depend on other models. Unlockers and the
-/// powerup, purchase and character-unlock buttons are still plain models that cache nothing.
+/// The refreshes of the models whose cached choices depend on other models. Unlockers and
+/// character-unlock buttons are still plain models that cache nothing.
 void installRefreshHooks(QNModelController& controller) {
     QNModelRefreshHooks hooks;
     hooks.relinkStartNodes = refreshAllNodeOutputs;
     hooks.labels = QNModelObjectLabel::refreshAllLabels;
+    hooks.powerupButtons = QNModelObjectButtonPowerup::refreshAllPowerupChoices;
+    hooks.purchaseButtons = QNModelObjectButtonPurchase::refreshAllPowerupChoices;
     controller.refreshHooks() = hooks;
 }
 

@@ -5,6 +5,8 @@
 #include "model/QNModelController.h"
 #include "model/QNModelGeneralSettings.h"
 #include "navigation/QNModelObjectButton.h"
+#include "navigation/QNModelObjectButtonPowerup.h"
+#include "navigation/QNModelObjectButtonPurchase.h"
 #include "navigation/QNModelObjectImage.h"
 #include "navigation/QNModelFont.h"
 #include "navigation/QNModelObjectLabel.h"
@@ -114,8 +116,8 @@ const ProgramClass kProgramClasses[] = {
     {"QNModelObjectButtonCharacterUnlock", compound},
     {"QNModelObjectButtonControl", typed<QNModelObjectButtonControl>},
     {"QNModelObjectButtonFacebook", typed<QNModelObjectButtonFacebook>},
-    {"QNModelObjectButtonPowerup", compound},
-    {"QNModelObjectButtonPurchase", compound},
+    {"QNModelObjectButtonPowerup", typed<QNModelObjectButtonPowerup>},
+    {"QNModelObjectButtonPurchase", typed<QNModelObjectButtonPurchase>},
     {"QNModelObjectButtonSoundControl", typed<QNModelObjectButtonSoundControl>},
     {"QNModelObjectButtonSwitch", typed<QNModelObjectButtonSwitch>},
     {"QNModelObjectButtonUrl", typed<QNModelObjectButtonUrl>},

@@ -5,6 +5,10 @@
 #include "framework/CCNode.h"
 #include "model/QNPAttributeBoolean.h"
 #include "navigation/QNModelObjectButton.h"
+#include "navigation/QNModelObjectButtonPowerup.h"
+#include "navigation/QNModelObjectButtonPurchase.h"
+#include "navigation/QNPObjectButtonPowerup.h"
+#include "navigation/QNPObjectButtonPurchase.h"
 #include "navigation/QNModelObjectImage.h"
 #include "navigation/QNModelObjectLabel.h"
 #include "navigation/QNModelObjectControls.h"
@@ -162,6 +166,12 @@ void registerWidgetClasses() {
          {"QNModelObjectButton", "QNModelObjectButtonControl", "QNModelObjectButtonUrl",
           "QNModelObjectButtonFacebook", "QNModelObjectButtonSwitch", "QNModelObjectButtonSoundControl"})
         registerWidgetCreator(cls, buildButton<QNModelObjectButton>);
+    registerWidgetCreator("QNModelObjectButtonPowerup", [](QNModel* model, QNPScreen* screen) -> CCNode* {
+        return QNPObjectButtonPowerup::create(dynamic_cast<QNModelObjectButtonPowerup*>(model), screen);
+    });
+    registerWidgetCreator("QNModelObjectButtonPurchase", [](QNModel* model, QNPScreen* screen) -> CCNode* {
+        return QNPObjectButtonPurchase::create(dynamic_cast<QNModelObjectButtonPurchase*>(model), screen);
+    });
 }
 
 } // namespace qn

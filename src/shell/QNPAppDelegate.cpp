@@ -16,6 +16,7 @@
 #include "objects/QNModelComponentHealth.h"
 #include "platform/Clock.h"
 #include "presentation/QNModelAtlas.h"
+#include "navigation/QNModelObjectButtonPurchase.h"
 #include "services/QNAdController.h"
 #include "services/QNPSettingsController.h"
 #include "services/QNSound.h"
@@ -98,6 +99,8 @@ void QNPAppDelegate::finishLoading() {
         CCLog("%s", path.c_str());
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(path.c_str());
     }
+    // Every purchase button is offered afresh: countdown from its interval, nothing waiting.
+    QNModelObjectButtonPurchase::resetAllShowings();
     // Every health component starts the game with all its lives.
     QNModelComponentHealth::resetAll();
 

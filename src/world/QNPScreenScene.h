@@ -187,6 +187,12 @@ public:
     b2Draw* debugDraw() const { return m_debugDraw.get(); }
 
 private:
+    /// Reports the run's score to the platform's game services when they ask for it.
+    void reportScoreToPlatform();
+    /// Tops the inventory of every on-screen powerup button with "Refill At Start" up to its
+    /// "Max Refill".
+    void refillPowerupsAtStart();
+
     QNPScreenScene();
 
     struct PendingJump {

@@ -180,6 +180,7 @@ void QNPScreenScene::carryOutJump(const PendingJump& jump) {
 }
 
 void QNPScreenScene::carryOutEndRun() {
+    reportScoreToPlatform();
     QNPNavigationController* nav = QNPNavigationController::sharedController();
     if (!nav->goToWorld("End", true, false)) return;
     if (CCScene* scene = nav->currentScene()) runScene(scene);

@@ -7,11 +7,14 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "framework/CCArray.h"
+#include "navigation/QNModelScreen.h"
 #include "model/QNModelController.h"
+#include "navigation/QNModelObjectButtonPowerup.h"
 #include "navigation/QNPNavigationController.h"
 #include "navigation/QNPObjectButton.h"
 #include "navigation/QNPScreenUi.h"
@@ -98,6 +101,7 @@ void QNPScreenScene::resetWorld() {
     QNPGameplayParameters* parameters = QNPGameplayParameters::shared();
     parameters->currentGameSpeed = parameters->gameSpeedMin;
     m_magnet = false;
+    refillPowerupsAtStart();
     // One still frame settles the camera and the new objects before the rest is built.
     update(0.0f);
     m_streamer->buildQueued(kQueueLine);
@@ -235,11 +239,7 @@ void QNPScreenScene::setGameOver(bool over) {
         return;
     }
     setAnimationsPaused(true);
-    QNPlatformServices* services = QNPlatformServices::sharedServices();
-    if (services->isScoreReporting()) {
-        const qn::QNScoreRecord& score = qn::scoreRecord(QNPNavigationController::sharedController()->worldKey());
-        services->reportScore(score.distance.current, score.points.current, score.coins.current);
-    }
+    reportScoreToPlatform();
     // Every powerup enters its ending state; collected first, changed after the walk.
     std::vector<QNPObject*> objects;
     collectDescendants(m_gameLayer, objects);
@@ -254,6 +254,31 @@ void QNPScreenScene::setGameOver(bool over) {
     QNPSettingsController::sharedSettings()->save();
     QNPObjectButtonSwitch::clearSwitchStates();
     if (m_overlay) m_overlay->setButtonsEnabled(false);
+}
+
+void QNPScreenScene::reportScoreToPlatform() {
+    QNPlatformServices* services = QNPlatformServices::sharedServices();
+    if (!services->isScoreReporting()) return;
+    const qn::QNScoreRecord& score = qn::scoreRecord(QNPNavigationController::sharedController()->worldKey());
+    services->reportScore(score.distance.current, score.points.current, score.coins.current);
+}
+
+void QNPScreenScene::refillPowerupsAtStart() {
+    QNModelController* controller = QNModelController::sharedModelController();
+    // Only buttons some screen shows count; a button model left off every screen refills nothing.
+    std::set<const QNModel*> onScreens;
+    for (const char* screenClass : {"QNModelScreen", "QNModelScreenScene"})
+        for (QNModel* screen : controller->modelsOfClass(screenClass))
+            if (auto* compound = dynamic_cast<QNModelScreen*>(screen))
+                onScreens.insert(compound->children().begin(), compound->children().end());
+    QNPSettingsController* settings = QNPSettingsController::sharedSettings();
+    for (QNModel* model : controller->modelsOfClass("QNModelObjectButtonPowerup")) {
+        auto* button = dynamic_cast<QNModelObjectButtonPowerup*>(model);
+        if (!button || !button->refillAtStart() || !onScreens.count(button)) continue;
+        QNModel* powerup = button->powerup();
+        if (powerup && settings->inventoryCount(powerup) < button->maxRefill())
+            settings->setInventoryCount(powerup, button->maxRefill());
+    }
 }
 
 void QNPScreenScene::restartFromScratch() {
