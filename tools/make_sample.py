@@ -12,9 +12,9 @@ import struct
 import subprocess
 import sys
 import wave
+
 from xml.sax.saxutils import escape
 
-import sample_shop
 
 TOOLS = sys.argv[1] if len(sys.argv) > 1 else "build/tools"
 OUT = sys.argv[2] if len(sys.argv) > 2 else "samples/runner"
@@ -298,6 +298,10 @@ def make_sounds(folder, ids):
 
 
 def main():
+    # The sample's topic modules use this file's helpers, so they are imported once it is whole.
+    import sample_motion
+    import sample_shop
+
     # Step 6: start from an empty folder so stale files never linger.
     shutil.rmtree(OUT, ignore_errors=True)
     p = Project()
@@ -322,7 +326,8 @@ def main():
                  "star0", "star1", "star2", "star3", "backdrop",
                  "pause", "resume", "menu", "ground", "crate", "ball", "runner", "jump",
                  "music", "music off", "sound", "sound off", "coin", "gem", "magnet", "shield", "flag",
-                 "enemy", "plank", "ledge", "cannon", "bullet"]:
+                 "enemy", "plank", "ledge", "cannon", "bullet"] + \
+                sample_motion.SPRITES:
         sprites[name] = p.add("QNModelSprite", attr("Name", kv("value", name)))
     # The atlas lists its sprites; its frames are named after them ("QNModelSprite_ID<id>").
     p.connections["QNModelAtlas"] = ["<dict>" + kv("id", atlas) + "<key>sprites</key><array>" +
@@ -410,6 +415,7 @@ def main():
     script.append("canvas 200 20; fill linear 0 0 0 20 #d9a35a #8a5a2a; stroke #4a2a10 2; rect 1 1 198 12; "
                   "stroke #4a2a10 3; line 30 13 30 19; line 100 13 100 19; line 170 13 170 19; "
                   "save QNModelSprite_ID%d.png" % sprites["plank"])
+    sample_motion.draw(p, script, sprites)
     tool("qndraw", "--out-dir", frames, "-e", "\n".join(script))
     tool("qnpack", "-o", os.path.join(OUT, "data", "atlases", "atlas_ID%d" % atlas), frames)
     shutil.rmtree(frames)
@@ -419,7 +425,7 @@ def main():
     faces = {}
     for name in (list(colours) + ["music", "music off", "sound", "sound off", "backdrop", "ground", "crate", "ball",
                                   "runner", "coin", "gem", "magnet", "shield", "flag", "enemy", "plank", "ledge",
-                                  "cannon", "bullet"]):
+                                  "cannon", "bullet"] + sample_motion.SPRITES):
         faces[name] = p.add("QNModelSpriteContainer", attr("Name", kv("value", name)),
                             "<key>sprites</key><array><string>%d</string></array>" % sprites[name])
     star = p.add("QNModelSpriteContainer", attr("Name", kv("value", "Star")),
@@ -461,7 +467,9 @@ def main():
     # The HUD: the pause button, and a jump control in the lower right corner that Space presses
     # too. A control button sends its action while held: the longer the press, the higher the jump.
     # Along the top, the run's distance, coins and points.
-    hud_screen = p.screen("QNPScreenHud", [
+    # Parallax scenery, a moving lift and a spinner, the runner's slide and the on-screen controls.
+    motion = sample_motion.add(p, faces, click)
+    hud_screen = p.screen("QNPScreenHud", motion.hud + [
         p.score_label("Distance", "kScoreDistance", 240, 600, font),
         p.score_label("Coins", "kScoreCoins", 480, 600, font),
         p.score_label("Points", "kScorePoints", 680, 600, font),
@@ -478,7 +486,7 @@ def main():
                    attr("Force Increase", kv("value", "0.002000")))
     # The camera keeps the runner inside the middle half of the window and follows it up, down and
     # ahead; the frame's bottom edge (edge 2) kills, so a runner that drops into a gap dies.
-    world_screen = p.screen("QNPWorldRunner", [forced], cls="QNModelScreenScene",
+    world_screen = p.screen("QNPWorldRunner", [forced] + motion.world, cls="QNModelScreenScene",
                             extra=kv("objectFrameRect", "{{0.2500,0.1000},{0.5000,0.8000}}") +
                             kv("objectFrameEdgeState_2", 2), music=sounds["world"])
     ground = p.obstacle("Ground", p.box(512, 64), p.look("Ground", faces["ground"]))
@@ -505,8 +513,8 @@ def main():
                          attr("Default Animation", kv("value", p.look("Runner", faces["runner"]))) +
                          attr("Jump Sound", kv("value", sounds["jump"])) +
                          attr("Defeated Sound", kv("value", sounds["death"])) +
-                         "<key>components</key><array><string>%d</string><string>%d</string></array>"
-                         % (handling, lives))
+                         "<key>components</key><array>" +
+                         "".join("<string>%d</string>" % c for c in [handling, lives] + motion.runner) + "</array>")
     runner = p.add("QNModelObjectAssetCharacter", attr("Name", kv("value", "Runner")) +
                    attr("Position", kv("value", "{300,140}")), attr("Asset", kv("value", runner_asset)))
 
@@ -560,7 +568,7 @@ def main():
     p.section("Start", world_screen, [runner, sky(), floor(),
                                       p.unit("Crate", crate, 700, 94, "kPhysicsObjectType", "kMovementPhysics"),
                                       p.unit("Crate", crate, 760, 154, "kPhysicsObjectType", "kMovementPhysics", rotation=10)] +
-              coins((420, 96), (470, 96), (520, 96)) + [p.pickup("Gem", gem, 740, 260)],
+              coins((420, 96), (470, 96), (520, 96)) + [p.pickup("Gem", gem, 740, 260)] + motion.start,
               1136, init=True)
     # Every later section opens with a gap, so a runner left alone falls before it meets anything
     # it could stand behind; a jump clears a gap, a held jump or a double jump clears a crate.

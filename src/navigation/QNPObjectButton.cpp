@@ -4,6 +4,7 @@
 
 #include "framework/CCSprite.h"
 #include "framework/CCTexture2D.h"
+#include "model/QNModelController.h"
 #include "navigation/QNKeyBoundButtons.h"
 #include "navigation/QNModelObjectButton.h"
 #include "navigation/QNPScreen.h"
@@ -241,6 +242,11 @@ void QNPObjectButtonSwitch::setActionSender(ActionSender sender) {
 
 void QNPObjectButtonSwitch::clearSwitchStates() {
     switchStates().clear();
+}
+
+void QNPObjectButtonSwitch::toggleAllSwitchStates() {
+    for (QNModel* model : QNModelController::sharedModelController()->modelListOfClass("QNModelObjectButtonSwitch"))
+        switchStates()[model] = !storedState(model);
 }
 
 bool QNPObjectButtonSwitch::storedState(const QNModel* model) {

@@ -110,6 +110,9 @@ public:
     static void setActionSender(ActionSender sender);
     /// Forgets every switch state (a new scene, a world restart, a checkpoint restart).
     static void clearSwitchStates();
+    /// Flips the stored state of every switch model of the project (a move with "Forced Switch
+    /// Button"), so each switch's next press sends the other action.
+    static void toggleAllSwitchStates();
     /// The stored state of `model`, or true when none is stored.
     static bool storedState(const QNModel* model);
 

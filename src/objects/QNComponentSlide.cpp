@@ -60,8 +60,15 @@ void QNComponentSlide::startSlide() {
     m_soundId = QNPObjectAsset::playSound(m_model->slideSound());
 }
 
+void QNComponentSlide::eventStarted(CCObject* sender) {
+    (void)sender;
+    if (eventKey().kind == QNEventKey::kSwipe) m_swipeTimeLeft = kSwipeSlideSeconds;
+    startSlide();
+}
+
 void QNComponentSlide::stopSlide() {
     m_requested = false;
+    m_swipeTimeLeft = 0.0f;
     if (!m_sliding) return;
     m_sliding = false;
     if (m_owner) {
@@ -77,7 +84,11 @@ void QNComponentSlide::stopSound() {
     m_soundId = -1;
 }
 
-void QNComponentSlide::update(float) {
+void QNComponentSlide::update(float dt) {
+    if (m_swipeTimeLeft > 0.0f) {
+        m_swipeTimeLeft -= dt;
+        if (m_swipeTimeLeft <= 0.0f) stopSlide();
+    }
     m_swap.retry(asset());
     if (m_node && m_node->isVisible() != m_sliding) {
         if (m_sliding) m_node->restart();

@@ -33,10 +33,14 @@ public:
     bool hasSwappedShape() const { return m_swap.isSwapped(); }
 
 protected:
-    void eventStarted(cocos2d::CCObject* sender) override { (void)sender, startSlide(); }
+    /// A swipe has no release: a slide it starts ends by itself after kSwipeSlideSeconds.
+    void eventStarted(cocos2d::CCObject* sender) override;
     void eventStopped(cocos2d::CCObject* sender) override { (void)sender, stopSlide(); }
 
 private:
+    /// How long a slide started by a swipe lasts.
+    static constexpr float kSwipeSlideSeconds = 0.75f;
+
     QNComponentSlide() = default;
     QNPObjectAsset* asset() const;
     void stopSound();
@@ -47,4 +51,5 @@ private:
     bool m_sliding = false;
     bool m_requested = false;
     int m_soundId = -1;
+    float m_swipeTimeLeft = 0.0f; // > 0 while a swipe's slide runs
 };

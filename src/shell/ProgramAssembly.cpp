@@ -6,7 +6,9 @@
 #include "navigation/QNModelObjectButtonPurchase.h"
 #include "navigation/QNModelObjectLabel.h"
 #include "navigation/QNNode.h"
+#include "navigation/QNPObjectButton.h"
 #include "navigation/QNSceneBuildHooks.h"
+#include "objects/QNComponentMove.h"
 #include "objects/QNModelPolygon.h"
 #include "objects/QNPGameplayParameters.h"
 #include "services/QNSound.h"
@@ -55,6 +57,8 @@ void assembleProgram() {
     installSectionParentLookup();
     installRefreshHooks(*controller);
     installSettingsReadHook();
+    // A move with "Forced Switch Button" flips every switch, which lives in navigation.
+    QNComponentMove::setSwitchToggleHook(QNPObjectButtonSwitch::toggleAllSwitchStates);
     registerWidgetClasses();
     installSound();
 }

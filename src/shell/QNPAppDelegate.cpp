@@ -27,6 +27,7 @@
 #include "shell/QNPInputController.h"
 #include "shell/SettingsSnapshotFields.h"
 #include "world/QNPScreenScene.h"
+#include "world/ScenerySnapshotFields.h"
 #include "world/WorldSnapshotFields.h"
 
 using namespace cocos2d;
@@ -60,6 +61,7 @@ bool QNPAppDelegate::applicationDidFinishLaunching() {
 
     qn::registerNavigationSnapshotFields();
     qn::registerWorldSnapshotFields();
+    qn::registerScenerySnapshotFields();
     qn::registerSettingsSnapshotFields();
     qn::registerAudioSnapshotFields();
     qn::registerLabelSnapshotFields();

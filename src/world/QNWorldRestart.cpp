@@ -135,12 +135,7 @@ void QNPScreenScene::restoreCheckpoint(const qn::QNCheckpointRecord& checkpoint)
     CCLog("Restore Camera Positon: %f %f", camera.x, camera.y);
     m_gameLayer->setPosition(camera);
     streamer.extendLookAhead(std::hypot(camera.x, camera.y));
-    if (m_backgroundLayers)
-        for (CCObject* object : m_backgroundLayers->data()) {
-            auto* layer = static_cast<CCNode*>(object);
-            const CCPoint p = layer->getPosition();
-            layer->setPosition(CCPoint(p.x - camera.x, p.y - camera.y));
-        }
+    shiftBackgroundLayers(CCPoint(-camera.x, -camera.y));
     m_gameLayer->setTarget(m_input->focusPoint());
     m_gameLayer->setCharacterRectangle(m_input->charactersRect());
 }

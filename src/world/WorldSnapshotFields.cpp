@@ -6,7 +6,9 @@
 #include "model/QNModelCompound.h"
 #include "model/QNModelController.h"
 #include "navigation/QNPNavigationController.h"
+#include "objects/QNComponentSlide.h"
 #include "objects/QNModelComponentHealth.h"
+#include "objects/QNPObjectAssetCharacter.h"
 #include "objects/QNPObject.h"
 #include "shell/QNPInputController.h"
 #include "shell/Snapshot.h"
@@ -139,6 +141,13 @@ void registerWorldSnapshotFields() {
                 json.key("state").value(state);
                 json.key("playing").value(state != QNPObject::kStateDying &&
                                           state != QNPObject::kStateDestroyed);
+                bool sliding = false;
+                for (QNComponent* component : character->components())
+                    if (auto* slide = dynamic_cast<QNComponentSlide*>(component)) sliding |= slide->isSliding();
+                json.key("sliding").value(sliding);
+                auto* steered = dynamic_cast<QNPObjectAssetCharacter*>(character);
+                const CCPoint move = steered ? steered->moveVector() : CCPointZero;
+                json.key("move").beginArray().value((double)move.x).value((double)move.y).endArray();
                 json.endObject();
             }
         }
