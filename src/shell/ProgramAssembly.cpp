@@ -3,6 +3,7 @@
 #include "model/QNModelController.h"
 #include "model/QNModelGeneralSettings.h"
 #include "navigation/QNModelObjectLabel.h"
+#include "navigation/QNModelObjectLocks.h"
 #include "navigation/QNNode.h"
 #include "navigation/QNSceneBuildHooks.h"
 #include "objects/QNModelPolygon.h"
@@ -15,12 +16,15 @@
 namespace qn {
 namespace {
 
-/// The refreshes of the models whose cached choices depend on other models. Unlockers and the
-/// powerup, purchase and character-unlock buttons are still plain models that cache nothing.
+/// The refreshes of the models whose cached choices depend on other models. The powerup and
+/// purchase buttons are still plain models that cache nothing.
 void installRefreshHooks(QNModelController& controller) {
     QNModelRefreshHooks hooks;
     hooks.relinkStartNodes = refreshAllNodeOutputs;
     hooks.labels = QNModelObjectLabel::refreshAllLabels;
+    hooks.unlockerLocks = QNModelObjectUnlocker::refreshAllLockChoices;
+    hooks.unlockerCharacters = QNModelObjectUnlocker::refreshAllCharacterChoices;
+    hooks.characterUnlockButtons = QNModelObjectButtonCharacterUnlock::refreshAll;
     controller.refreshHooks() = hooks;
 }
 

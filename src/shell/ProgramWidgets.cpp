@@ -19,6 +19,7 @@
 #include "navigation/QNPObjectText.h"
 #include "navigation/QNSceneBuildHooks.h"
 #include "navigation/QNWidgetFactory.h"
+#include "navigation/QNLockWidgets.h"
 #include "objects/QNPObject.h"
 #include "objects/QNPObjectFactory.h"
 #include "presentation/QNAnimationChildren.h"
@@ -158,6 +159,7 @@ void registerWidgetClasses() {
             QNPObjectAccelerometer::sharedAccelerometer()->setModelFromScreen(accelerometer, screen);
         return nullptr;
     });
+    registerLockWidgets();
     for (const char* cls :
          {"QNModelObjectButton", "QNModelObjectButtonControl", "QNModelObjectButtonUrl",
           "QNModelObjectButtonFacebook", "QNModelObjectButtonSwitch", "QNModelObjectButtonSoundControl"})
