@@ -14,6 +14,8 @@ import sys
 import wave
 from xml.sax.saxutils import escape
 
+import sample_locks
+
 TOOLS = sys.argv[1] if len(sys.argv) > 1 else "build/tools"
 OUT = sys.argv[2] if len(sys.argv) > 2 else "samples/runner"
 
@@ -607,6 +609,7 @@ def main():
     p.link(menu, "Play", world)
     p.link(world, "UI", hud)
     p.link(hud, "Pause", pause)
+    sample_locks.add_locks(p, faces, font, click, menu_screen, menu, hud_screen, hud, world, world_screen)
     p.write(OUT)
 
     # Step 13: the loading splash and the icon beside data/.
