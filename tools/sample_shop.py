@@ -47,7 +47,7 @@ def add_shop(p, faces, sounds):
                 attr("Image", kv("value", faces["shield"])))
 
     # The main menu's entry, below the others; its Name is the menu node's output to the shop.
-    entry = p.button("Shop", "kNoAction", 568, 100, faces["shield"], scale=1.5, click=sounds["click"])
+    entry = p.button("Shop", "kNoAction", 768, 100, faces["shield"], scale=1.5, click=sounds["click"])
     return Shop(entry, use, p.node("QNNodeUI", shop_screen))
 
 

@@ -13,6 +13,7 @@
 #include "model/QNPAttributeBoolean.h"
 #include "model/QNPAttributeEnum.h"
 #include "model/QNPAttributeFloat.h"
+#include "navigation/QNModelObjectEventObserver.h"
 #include "navigation/QNModelScreen.h"
 #include "navigation/QNNode.h"
 #include "navigation/QNPNavigationController.h"
@@ -85,6 +86,14 @@ QNPScreen::~QNPScreen() {
 
 QNModelScreen* QNPScreen::modelForKey(const std::string& key) {
     return QNModelScreen::modelForKey(key);
+}
+
+std::string QNPScreen::gameOverObserverName() const {
+    for (auto& entry : m_objects) {
+        auto* observer = dynamic_cast<QNModelObjectEventObserver*>(entry.first);
+        if (observer && observer->eventType() == "kGameOver") return observer->displayName();
+    }
+    return std::string();
 }
 
 std::string QNPScreen::key() const {

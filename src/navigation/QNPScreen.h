@@ -84,6 +84,8 @@ public:
     virtual void openGameServices(cocos2d::CCObject* sender);
     /// The screen model keyed `key`, or nullptr.
     virtual QNModelScreen* modelForKey(const std::string& key);
+    /// The Name of the first game-over event observer on this screen, or "".
+    std::string gameOverObserverName() const;
 
     // ----- Stages -----
     /// Sets the stage and passes it to every widget, then restarts their clocks.

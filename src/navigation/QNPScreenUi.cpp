@@ -10,6 +10,7 @@
 #include "model/QNModelController.h"
 #include "model/QNModelGeneralSettings.h"
 #include "navigation/QNBackToChoices.h"
+#include "navigation/QNLockWidgets.h"
 #include "navigation/QNModelScreen.h"
 #include "navigation/QNModelObjectButton.h"
 #include "navigation/QNNode.h"
@@ -128,6 +129,10 @@ void QNPScreenUi::wireButtons() {
     if (auto* item = dynamic_cast<CCMenuItem*>(m_windowedButton))
         item->setTarget(this, menu_selector(QNPScreenUi::actionWindowed));
     refreshWindowModeButtons();
+    if (CCMenuItem* unlock = buttonWithAction("kUnlockCharacter")) {
+        unlock->setTarget(this, menu_selector(QNPScreenUi::actionUnlockCharacter));
+        qn::refreshRandomUnlockButton(this);
+    }
 }
 
 void QNPScreenUi::refreshWindowModeButtons() {
@@ -374,6 +379,11 @@ void QNPScreenUi::takeShareScreenshot() {
 void QNPScreenUi::actionExit(CCObject* sender) {
     (void)sender;
     QNPlatformServices::sharedServices()->exitGame();
+}
+
+void QNPScreenUi::actionUnlockCharacter(CCObject* sender) {
+    (void)sender;
+    qn::randomUnlockTapped(this);
 }
 
 void QNPScreenUi::actionFullscreen(CCObject* sender) {

@@ -64,6 +64,8 @@ public:
     void actionReview(cocos2d::CCObject* sender);
     void actionShare(cocos2d::CCObject* sender);
     void actionExit(cocos2d::CCObject* sender);
+    /// Unlocks a random affordable character (the "Unlock Random Character" button).
+    void actionUnlockCharacter(cocos2d::CCObject* sender);
     void actionFullscreen(cocos2d::CCObject* sender);
     void actionWindowed(cocos2d::CCObject* sender);
     /// The answer to the reset question: yes resets all saved progress.

@@ -5,6 +5,7 @@
 #include "navigation/QNModelObjectButtonPowerup.h"
 #include "navigation/QNModelObjectButtonPurchase.h"
 #include "navigation/QNModelObjectLabel.h"
+#include "navigation/QNModelObjectLocks.h"
 #include "navigation/QNNode.h"
 #include "navigation/QNPObjectButton.h"
 #include "navigation/QNSceneBuildHooks.h"
@@ -19,14 +20,16 @@
 namespace qn {
 namespace {
 
-/// The refreshes of the models whose cached choices depend on other models. Unlockers and
-/// character-unlock buttons are still plain models that cache nothing.
+/// The refreshes of the models whose cached choices depend on other models.
 void installRefreshHooks(QNModelController& controller) {
     QNModelRefreshHooks hooks;
     hooks.relinkStartNodes = refreshAllNodeOutputs;
     hooks.labels = QNModelObjectLabel::refreshAllLabels;
     hooks.powerupButtons = QNModelObjectButtonPowerup::refreshAllPowerupChoices;
     hooks.purchaseButtons = QNModelObjectButtonPurchase::refreshAllPowerupChoices;
+    hooks.unlockerLocks = QNModelObjectUnlocker::refreshAllLockChoices;
+    hooks.unlockerCharacters = QNModelObjectUnlocker::refreshAllCharacterChoices;
+    hooks.characterUnlockButtons = QNModelObjectButtonCharacterUnlock::refreshAll;
     controller.refreshHooks() = hooks;
 }
 

@@ -12,6 +12,8 @@
 #include "navigation/QNModelObjectLabel.h"
 #include "navigation/QNModelObjectControls.h"
 #include "navigation/QNModelObjectLoadingBar.h"
+#include "navigation/QNModelObjectEventObserver.h"
+#include "navigation/QNModelObjectLocks.h"
 #include "navigation/QNModelScreen.h"
 #include "navigation/QNNode.h"
 #include "objects/QNModelCharacter.h"
@@ -113,7 +115,7 @@ const ProgramClass kProgramClasses[] = {
     {"QNModelObjectAssetUnit", typed<QNModelObjectAssetUnit>},
     {"QNModelObjectBackground", typed<QNModelObjectBackground>},
     {"QNModelObjectButton", typed<QNModelObjectButton>},
-    {"QNModelObjectButtonCharacterUnlock", compound},
+    {"QNModelObjectButtonCharacterUnlock", typed<QNModelObjectButtonCharacterUnlock>},
     {"QNModelObjectButtonControl", typed<QNModelObjectButtonControl>},
     {"QNModelObjectButtonFacebook", typed<QNModelObjectButtonFacebook>},
     {"QNModelObjectButtonPowerup", typed<QNModelObjectButtonPowerup>},
@@ -121,16 +123,16 @@ const ProgramClass kProgramClasses[] = {
     {"QNModelObjectButtonSoundControl", typed<QNModelObjectButtonSoundControl>},
     {"QNModelObjectButtonSwitch", typed<QNModelObjectButtonSwitch>},
     {"QNModelObjectButtonUrl", typed<QNModelObjectButtonUrl>},
-    {"QNModelObjectCharacterSelector", compound},
-    {"QNModelObjectEventObserver", compound},
+    {"QNModelObjectCharacterSelector", typed<QNModelObjectCharacterSelector>},
+    {"QNModelObjectEventObserver", typed<QNModelObjectEventObserver>},
     {"QNModelObjectGroup", typed<QNModelObjectGroup>},
     {"QNModelObjectImage", typed<QNModelObjectImage>},
     {"QNModelObjectInstance", typed<QNModelObjectInstance>},
     {"QNModelObjectLabel", typed<QNModelObjectLabel>},
     {"QNModelObjectLoadingBar", typed<QNModelObjectLoadingBar>},
-    {"QNModelObjectLockButton", compound},
+    {"QNModelObjectLockButton", typed<QNModelObjectLockButton>},
     {"QNModelObjectManipulator", typed<QNModelObjectManipulator>},
-    {"QNModelObjectUnlocker", compound},
+    {"QNModelObjectUnlocker", typed<QNModelObjectUnlocker>},
     {"QNModelObjectSwipeControl", typed<QNModelObjectSwipeControl>},
 };
 

@@ -23,6 +23,7 @@
 #include "navigation/QNPObjectText.h"
 #include "navigation/QNSceneBuildHooks.h"
 #include "navigation/QNWidgetFactory.h"
+#include "navigation/QNLockWidgets.h"
 #include "objects/QNPObject.h"
 #include "objects/QNPObjectFactory.h"
 #include "presentation/QNAnimationChildren.h"
@@ -162,6 +163,7 @@ void registerWidgetClasses() {
             QNPObjectAccelerometer::sharedAccelerometer()->setModelFromScreen(accelerometer, screen);
         return nullptr;
     });
+    registerLockWidgets();
     for (const char* cls :
          {"QNModelObjectButton", "QNModelObjectButtonControl", "QNModelObjectButtonUrl",
           "QNModelObjectButtonFacebook", "QNModelObjectButtonSwitch", "QNModelObjectButtonSoundControl"})

@@ -12,6 +12,7 @@
 #include "model/QNPAttributeEnum.h"
 #include "model/QNPAttributeFloat.h"
 #include "model/QNPAttributeReference.h"
+#include "navigation/QNModelScreen.h"
 #include "navigation/QNPNavigationController.h"
 #include "navigation/QNPObjectAccelerometer.h"
 #include "navigation/QNPScreenUi.h"
@@ -381,7 +382,14 @@ void QNPScreenScene::followCharacters() {
 void QNPScreenScene::updateNoCharacter(float dt) {
     // No character plays: the speed decays and the game-over countdown runs.
     m_speedDecay = kSpeedDecay;
-    if (m_overlay) m_overlay->setButtonsEnabled(false);
+    if (m_overlay) {
+        m_overlay->setButtonsEnabled(false);
+        // The game-over screen brings its own music: the overlay's stops now.
+        const std::string observer = m_overlay->gameOverObserverName();
+        auto* next = dynamic_cast<QNModelScreen*>(
+            QNPNavigationController::sharedController()->destinationOf(observer, false));
+        if (next && next->music()) m_overlay->stopBackgroundMusic();
+    }
     m_gameOverCountdown -= dt;
     if (m_gameOverCountdown < 0.0f && !m_gameOver) setGameOver(true);
 }

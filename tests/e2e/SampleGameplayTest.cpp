@@ -128,16 +128,15 @@ TEST_F(SampleGameplay, ASecondPressInTheAirJumpsAgainAndAThirdDoesNot) {
 
 // Every section after the first opens with a gap and the frame's bottom edge kills: a runner left
 // alone falls in and dies; each of its three lives ends the same way (about 430 frames apiece), and
-// two seconds after the third death the game is over. Then the HUD no longer opens the pause
-// screen; the back key restarts the world, from where the pause screen's Menu button leads back to
-// the main menu.
+// two seconds after the third death the game is over: the HUD's observer opens the game-over
+// screen over the paused world. Its "Play Again" restarts the world, from where the pause screen's
+// Menu button leads back to the main menu.
 TEST_F(SampleGameplay, LeftAloneTheRunnerFallsIntoAGapTheGameEndsAndTheMenuIsReachedAgain) {
     const std::string input = at(540, "dump alive.json") + at(650, "dump dead.json") + at(1480, "dump lastDead.json") +
-                              at(1560, "dump over.json") + press(1620, "KC_P") + at(1630, "tap 1076 590") +
-                              at(1650, "dump stillOver.json") + press(1660, "KC_ESCAPE") + at(1690, "dump restarted.json") +
-                              press(1700, "KC_P") + at(1720, "dump paused.json") + at(1730, "tap 568 260") +
-                              at(1760, "dump menu.json");
-    auto result = play(1770, input);
+                              at(1560, "dump over.json") + at(1600, "tap 568 280") + at(1640, "dump restarted.json") +
+                              press(1650, "KC_P") + at(1670, "dump paused.json") + at(1680, "tap 568 260") +
+                              at(1710, "dump menu.json");
+    auto result = play(1720, input);
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
     const json alive = snapshot("alive.json");
@@ -166,9 +165,8 @@ TEST_F(SampleGameplay, LeftAloneTheRunnerFallsIntoAGapTheGameEndsAndTheMenuIsRea
               lastDead["scores"]["world"]["distance"]["current"].get<double>())
         << "nothing counts after death";
 
-    const json stillOver = snapshot("stillOver.json");
-    EXPECT_TRUE(stillOver["gameOver"].get<bool>()) << stillOver;
-    EXPECT_FALSE(stillOver["paused"].get<bool>()) << "a world that is over does not pause";
+    EXPECT_EQ(over["screen"], "QNPScreenGameOver") << over;
+    EXPECT_TRUE(over["paused"].get<bool>()) << "the game-over screen pauses the world under it";
 
     const json restarted = snapshot("restarted.json");
     EXPECT_FALSE(restarted["gameOver"].get<bool>()) << restarted;

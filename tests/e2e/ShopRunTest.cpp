@@ -185,7 +185,7 @@ TEST_F(ShopRun, TheSamplesShopSellsAShieldThatTheHudSpends) {
     auto result = qntest::runPlayer(
         "--headless --frames 520 --store " + qntest::shellQuote(m_dir.file("store.xml")) + " --log " +
             qntest::shellQuote(m_dir.file("log.txt")) + " --input " +
-            qntest::shellQuote(m_dir.write("input.txt", "250 tap 568 100\n270 dump shop.json\n275 tap 568 360\n"
+            qntest::shellQuote(m_dir.write("input.txt", "250 tap 768 100\n270 dump shop.json\n275 tap 568 360\n"
                                                         "290 dump bought.json\n300 tap 568 200\n320 tap 568 400\n"
                                                         "420 dump world.json\n430 key down KC_I\n431 key up KC_I\n"
                                                         "440 dump used.json\n")) +
