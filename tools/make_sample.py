@@ -14,6 +14,9 @@ import sys
 import wave
 from xml.sax.saxutils import escape
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sample_special  # noqa: E402
+
 TOOLS = sys.argv[1] if len(sys.argv) > 1 else "build/tools"
 OUT = sys.argv[2] if len(sys.argv) > 2 else "samples/runner"
 
@@ -607,6 +610,7 @@ def main():
     p.link(menu, "Play", world)
     p.link(world, "UI", hud)
     p.link(hud, "Pause", pause)
+    sample_special.add_special(p, world_screen, world, faces, floor, sky, crate, ball, click)
     p.write(OUT)
 
     # Step 13: the loading splash and the icon beside data/.
