@@ -301,6 +301,7 @@ def main():
     # The sample's topic modules use this file's helpers, so they are imported once it is whole.
     import sample_motion
     import sample_shop
+    import sample_special
     import sample_locks
 
     # Step 6: start from an empty folder so stale files never linger.
@@ -621,6 +622,7 @@ def main():
     p.link(hud, "Pause", pause)
     sample_shop.link_shop(p, menu, shop)
     sample_locks.add_locks(p, faces, font, click, menu_screen, menu, hud_screen, hud, world, world_screen)
+    sample_special.add_special(p, world_screen, world, faces, floor, sky, crate, ball, click)
     p.write(OUT)
 
     # Step 13: the loading splash and the icon beside data/.

@@ -4,6 +4,9 @@
 // in: it registers nothing, has no character, a mean position of (0,0), takes the selected
 // character from the settings store and ignores the requests a character makes of the world.
 
+#include <string>
+#include <vector>
+
 #include "framework/CCGeometry.h"
 
 class QNPInputController;
@@ -35,6 +38,19 @@ public:
     /// The running world's input controller, which spawning units listen to and event-driven
     /// components subscribe with; nullptr without a world (they then register nothing).
     virtual QNPInputController* inputController() const { return nullptr; }
+    /// Moves `object` to `teleport` at the world's next safe point (after the physics step and the
+    /// objects' updates): a copy of it appears there with its velocity and damping.
+    virtual void teleportObject(QNPObject* object, QNPObject* teleport) { (void)object, (void)teleport; }
+    /// The teleports of the game layer whose "Group ID" is `groupId`.
+    virtual std::vector<QNPObject*> teleportsOfGroup(float groupId) const {
+        (void)groupId;
+        return {};
+    }
+    /// Opens the screen, or goes to the world, called `name` (a screen jump touched); asked inside
+    /// the physics step it is carried out after it, once.
+    virtual void requestScreenJump(const std::string& name, bool pause, bool restartOld) {
+        (void)name, (void)pause, (void)restartOld;
+    }
 
     /// The installed environment, or the default one (never nullptr).
     static QNObjectEnvironment* current();

@@ -9,12 +9,18 @@
 #include "objects/QNModelCharacter.h"
 #include "objects/QNModelObjectInstance.h"
 #include "objects/QNModelPowerup.h"
+#include "objects/QNModelSpecialAssets.h"
 #include "objects/QNModelUnit.h"
 #include "objects/QNObjectEnvironment.h"
 #include "objects/QNPObject.h"
 #include "objects/QNPObjectAssetCharacter.h"
 #include "objects/QNPObjectAssetPowerup.h"
 #include "objects/QNPObjectAssetUnit.h"
+#include "objects/QNPObjectAssetGatekeeper.h"
+#include "objects/QNPObjectAssetLogic.h"
+#include "objects/QNPObjectAssetPath.h"
+#include "objects/QNPObjectAssetScreenJump.h"
+#include "objects/QNPObjectAssetTeleport.h"
 
 using namespace cocos2d;
 
@@ -91,12 +97,10 @@ QNPObject* createPowerup(QNModelObjectAssetPowerup* model) {
     return QNPObjectAssetPowerup::create(model);
 }
 
-/// Assets whose own runtime is still to come: a plain asset object of their kind.
-QNPObject* createPlaceholder(QNModel* model, int kind) {
-    auto* objectModel = dynamic_cast<QNModelObject*>(model);
-    QNPObjectAsset* object = objectModel ? QNPObjectAsset::create(objectModel) : nullptr;
-    if (object) object->setKind(kind);
-    return object;
+/// The runtime `Object` of a model that must be a `Model`; nullptr for any other model.
+template <typename Object, typename Model> QNPObject* createSpecial(QNModel* model) {
+    auto* typed = dynamic_cast<Model*>(model);
+    return typed ? Object::create(typed) : nullptr;
 }
 
 } // namespace
@@ -125,16 +129,19 @@ QNPObject* createObject(QNModel* model) {
         return powerup ? createPowerup(powerup) : nullptr;
     }
     // Lights, trails, flags, mirrors and particles are drawn effects only; they come with their
-    // own runtimes. The logic-only assets and teleports exist as plain objects of their kind.
+    // own runtimes.
     if (name == "QNModelObjectAssetLight") return nullptr;
-    if (name == "QNModelObjectAssetLogic") return createPlaceholder(model, QNPObject::kKindLogic);
+    if (name == "QNModelObjectAssetLogic") return createSpecial<QNPObjectAssetLogic, QNModelObjectAssetLogic>(model);
     if (name == "QNModelObjectAssetTrail") return nullptr;
     if (name == "QNModelObjectAssetFlag") return nullptr;
-    if (name == "QNModelObjectAssetPath") return createPlaceholder(model, QNPObject::kKindLogic);
-    if (name == "QNModelObjectAssetTeleport") return createPlaceholder(model, QNPObject::kKindTeleport);
-    if (name == "QNModelObjectAssetGatekeeper") return createPlaceholder(model, QNPObject::kKindLogic);
+    if (name == "QNModelObjectAssetPath") return createSpecial<QNPObjectAssetPath, QNModelObjectAssetPath>(model);
+    if (name == "QNModelObjectAssetTeleport")
+        return createSpecial<QNPObjectAssetTeleport, QNModelObjectAssetTeleport>(model);
+    if (name == "QNModelObjectAssetGatekeeper")
+        return createSpecial<QNPObjectAssetGatekeeper, QNModelObjectAssetGatekeeper>(model);
     if (name == "QNModelObjectAssetMirror") return nullptr;
     if (name == "QNModelObjectAssetParticles") return nullptr;
-    if (name == "QNModelObjectAssetScreenJump") return createPlaceholder(model, QNPObject::kKindLogic);
+    if (name == "QNModelObjectAssetScreenJump")
+        return createSpecial<QNPObjectAssetScreenJump, QNModelObjectAssetScreenJump>(model);
     return nullptr;
 }

@@ -23,6 +23,7 @@
 #include "objects/QNModelObjectGroup.h"
 #include "objects/QNModelObjectInstance.h"
 #include "objects/QNModelPowerup.h"
+#include "objects/QNModelSpecialAssets.h"
 #include "objects/QNModelUnit.h"
 #include "presentation/QNModelAnimation.h"
 #include "presentation/QNModelAtlas.h"
@@ -101,16 +102,16 @@ const ProgramClass kProgramClasses[] = {
     {"QNModelObjectAsset", typed<QNModelObject>},
     {"QNModelObjectAssetCharacter", typed<QNModelObjectAssetCharacter>},
     {"QNModelObjectAssetFlag", assetObject},
-    {"QNModelObjectAssetGatekeeper", assetObject},
+    {"QNModelObjectAssetGatekeeper", typed<QNModelObjectAssetGatekeeper>},
     {"QNModelObjectAssetLight", assetObject},
-    {"QNModelObjectAssetLogic", assetObject},
+    {"QNModelObjectAssetLogic", typed<QNModelObjectAssetLogic>},
     {"QNModelObjectAssetMirror", assetObject},
     {"QNModelObjectAssetParticles", assetObject},
     {"QNModelObjectAssetParticlesEmitter", compound},
-    {"QNModelObjectAssetPath", assetObject},
+    {"QNModelObjectAssetPath", typed<QNModelObjectAssetPath>},
     {"QNModelObjectAssetPowerup", typed<QNModelObjectAssetPowerup>},
-    {"QNModelObjectAssetScreenJump", assetObject},
-    {"QNModelObjectAssetTeleport", assetObject},
+    {"QNModelObjectAssetScreenJump", typed<QNModelObjectAssetScreenJump>},
+    {"QNModelObjectAssetTeleport", typed<QNModelObjectAssetTeleport>},
     {"QNModelObjectAssetTrail", assetObject},
     {"QNModelObjectAssetUnit", typed<QNModelObjectAssetUnit>},
     {"QNModelObjectBackground", typed<QNModelObjectBackground>},

@@ -113,6 +113,7 @@ QNPScreenScene::~QNPScreenScene() {
         QNObjectEnvironment::setCurrent(nullptr);
     m_streamer->clearQueue();
     m_mirrors.clear();
+    clearPendingTeleports();
     // The objects go before the physics world: their bodies live in it.
     if (m_gameLayer) {
         std::vector<QNPObject*> objects;
@@ -347,6 +348,7 @@ void QNPScreenScene::update(float dt) {
     }
 
     if (m_effects) m_effects->update(dt);
+    runPendingTeleports();
     m_streamer->stepCreationQueue();
     if (!m_input->hasPlayingCharacter()) updateNoCharacter(dt);
     release();

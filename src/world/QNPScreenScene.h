@@ -5,11 +5,12 @@
 // overlay (HUD, pause menu, game-over screen) and turns pause, back and game-over conditions into
 // navigation steps.
 //
-// The class is implemented in five files, one concern each: QNPScreenScene.cpp (set-up, teardown,
+// The class is implemented in six files, one concern each: QNPScreenScene.cpp (set-up, teardown,
 // the frame and the fixed step, keys, the object environment), QNWorldOverlay.cpp (pause,
 // overlays and jumps to other screens and worlds), QNWorldRestart.cpp (restart, game over,
 // lives, checkpoints and score records), QNWorldPowerups.cpp (dropping powerups and what
-// powerups ask of the world) and QNWorldBackgrounds.cpp (the background layers). Streaming is its
+// powerups ask of the world), QNWorldTeleports.cpp (teleport transfers and screen-jump requests)
+// and QNWorldBackgrounds.cpp (the background layers). Streaming is its
 // QNSectionStreamer's, flash and shake its QNScreenEffects'.
 //
 // Ownership: the world owns its b2World, its contact listener and debug-draw object, its input
@@ -20,6 +21,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <box2d/b2_math.h>
 
 #include "framework/CCGeometry.h"
 #include "navigation/QNPScreen.h"
@@ -166,6 +169,16 @@ public:
     void flashCamera(float seconds) override;
     void shakeCamera(float seconds) override;
 
+    // ----- Teleports and screen jumps (QNWorldTeleports.cpp) -----
+    /// Keeps `object` (retained), its body's damping and velocity and its components' active
+    /// flags, for a copy at `teleport` after the fixed step.
+    void teleportObject(QNPObject* object, QNPObject* teleport) override;
+    /// The game layer's children of kind exactly teleport whose "Group ID" is `groupId`.
+    std::vector<QNPObject*> teleportsOfGroup(float groupId) const override;
+    /// jumpTo (name, pause, restartOld, scores saved).
+    void requestScreenJump(const std::string& name, bool pause, bool restartOld) override;
+    std::size_t pendingTeleportCount() const { return m_pendingTeleports.size(); }
+
     // ----- What powerups ask of the world (QNWorldPowerups.cpp) -----
     std::vector<QNPObject*> playerCharacters() const override;
     QNPObject* activePowerupOfType(int type, QNPObject* except) override;
@@ -194,6 +207,14 @@ private:
     void refillPowerupsAtStart();
 
     QNPScreenScene();
+
+    struct PendingTeleport {
+        QNPObject* object;   // retained
+        QNPObject* teleport; // retained
+        float linearDamping;
+        b2Vec2 linearVelocity;
+        std::vector<bool> activeComponents;
+    };
 
     struct PendingJump {
         bool endRun = false;
@@ -231,6 +252,12 @@ private:
     void carryOutJump(const PendingJump& jump);
     void carryOutEndRun();
 
+    // Teleports (QNWorldTeleports.cpp).
+    /// Makes the copies of the pending teleports and empties the list.
+    void runPendingTeleports();
+    /// Lets go of every pending teleport without carrying it out.
+    void clearPendingTeleports();
+
     // Restart (QNWorldRestart.cpp).
     void restartButtonTapped(cocos2d::CCObject* sender);
     void removeObjectsOfLastRun();
@@ -265,6 +292,7 @@ private:
     float m_gameOverDelay = 1.0f;
     float m_gameOverCountdown = 1.0f;
     std::vector<QNPObject*> m_mirrors;
+    std::vector<PendingTeleport> m_pendingTeleports;
     std::set<std::string> m_runningOverlayKeys;
     long m_physicsSteps = 0;
     bool m_environmentInstalled = false;

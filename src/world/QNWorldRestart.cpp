@@ -145,6 +145,7 @@ void QNPScreenScene::removeObjectsOfLastRun() {
     // still queued for it.
     m_streamer->clearQueue();
     m_mirrors.clear();
+    clearPendingTeleports();
     std::vector<CCNode*> removed;
     if (CCArray* children = m_gameLayer->getChildren())
         for (CCObject* child : children->data()) {
