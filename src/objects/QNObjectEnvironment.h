@@ -35,6 +35,8 @@ public:
     /// The running world's input controller, which spawning units listen to and event-driven
     /// components subscribe with; nullptr without a world (they then register nothing).
     virtual QNPInputController* inputController() const { return nullptr; }
+    /// A mirror is being destroyed: it leaves the world's capture passes.
+    virtual void mirrorDestroyed(QNPObject* mirror) { (void)mirror; }
 
     /// The installed environment, or the default one (never nullptr).
     static QNObjectEnvironment* current();

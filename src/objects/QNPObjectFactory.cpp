@@ -15,6 +15,11 @@
 #include "objects/QNPObjectAssetCharacter.h"
 #include "objects/QNPObjectAssetPowerup.h"
 #include "objects/QNPObjectAssetUnit.h"
+#include "presentation/QNModelEffectAssets.h"
+#include "presentation/QNPObjectAssetFlag.h"
+#include "presentation/QNPObjectAssetLight.h"
+#include "presentation/QNPObjectAssetMirror.h"
+#include "presentation/QNPObjectAssetTrail.h"
 
 using namespace cocos2d;
 
@@ -124,16 +129,16 @@ QNPObject* createObject(QNModel* model) {
         auto* powerup = dynamic_cast<QNModelObjectAssetPowerup*>(model);
         return powerup ? createPowerup(powerup) : nullptr;
     }
-    // Lights, trails, flags, mirrors and particles are drawn effects only; they come with their
-    // own runtimes. The logic-only assets and teleports exist as plain objects of their kind.
-    if (name == "QNModelObjectAssetLight") return nullptr;
+    // Particles come with their own runtime. The logic-only assets and teleports exist as plain
+    // objects of their kind.
+    if (name == "QNModelObjectAssetLight") return QNPObjectAssetLight::create(dynamic_cast<QNModelObjectAssetLight*>(model));
     if (name == "QNModelObjectAssetLogic") return createPlaceholder(model, QNPObject::kKindLogic);
-    if (name == "QNModelObjectAssetTrail") return nullptr;
-    if (name == "QNModelObjectAssetFlag") return nullptr;
+    if (name == "QNModelObjectAssetTrail") return QNPObjectAssetTrail::create(dynamic_cast<QNModelObjectAssetTrail*>(model));
+    if (name == "QNModelObjectAssetFlag") return QNPObjectAssetFlag::create(dynamic_cast<QNModelObjectAssetFlag*>(model));
     if (name == "QNModelObjectAssetPath") return createPlaceholder(model, QNPObject::kKindLogic);
     if (name == "QNModelObjectAssetTeleport") return createPlaceholder(model, QNPObject::kKindTeleport);
     if (name == "QNModelObjectAssetGatekeeper") return createPlaceholder(model, QNPObject::kKindLogic);
-    if (name == "QNModelObjectAssetMirror") return nullptr;
+    if (name == "QNModelObjectAssetMirror") return QNPObjectAssetMirror::create(dynamic_cast<QNModelObjectAssetMirror*>(model));
     if (name == "QNModelObjectAssetParticles") return nullptr;
     if (name == "QNModelObjectAssetScreenJump") return createPlaceholder(model, QNPObject::kKindLogic);
     return nullptr;

@@ -22,6 +22,7 @@
 #include "objects/QNModelUnit.h"
 #include "presentation/QNModelAnimation.h"
 #include "presentation/QNModelAtlas.h"
+#include "presentation/QNModelEffectAssets.h"
 #include "presentation/QNModelSprite.h"
 #include "presentation/QNModelSpriteContainer.h"
 #include "services/QNModelSound.h"
@@ -96,18 +97,18 @@ const ProgramClass kProgramClasses[] = {
     // Files still name the plain object "QNModelObjectAsset"; it is created as a "QNModelObject".
     {"QNModelObjectAsset", typed<QNModelObject>},
     {"QNModelObjectAssetCharacter", typed<QNModelObjectAssetCharacter>},
-    {"QNModelObjectAssetFlag", assetObject},
+    {"QNModelObjectAssetFlag", typed<QNModelObjectAssetFlag>},
     {"QNModelObjectAssetGatekeeper", assetObject},
-    {"QNModelObjectAssetLight", assetObject},
+    {"QNModelObjectAssetLight", typed<QNModelObjectAssetLight>},
     {"QNModelObjectAssetLogic", assetObject},
-    {"QNModelObjectAssetMirror", assetObject},
+    {"QNModelObjectAssetMirror", typed<QNModelObjectAssetMirror>},
     {"QNModelObjectAssetParticles", assetObject},
     {"QNModelObjectAssetParticlesEmitter", compound},
     {"QNModelObjectAssetPath", assetObject},
     {"QNModelObjectAssetPowerup", typed<QNModelObjectAssetPowerup>},
     {"QNModelObjectAssetScreenJump", assetObject},
     {"QNModelObjectAssetTeleport", assetObject},
-    {"QNModelObjectAssetTrail", assetObject},
+    {"QNModelObjectAssetTrail", typed<QNModelObjectAssetTrail>},
     {"QNModelObjectAssetUnit", typed<QNModelObjectAssetUnit>},
     {"QNModelObjectBackground", typed<QNModelObjectBackground>},
     {"QNModelObjectButton", typed<QNModelObjectButton>},

@@ -5,7 +5,7 @@
 // overlay (HUD, pause menu, game-over screen) and turns pause, back and game-over conditions into
 // navigation steps.
 //
-// The class is implemented in five files, one concern each: QNPScreenScene.cpp (set-up, teardown,
+// The class is implemented in six files, one concern each: QNPScreenScene.cpp (set-up, teardown,
 // the frame and the fixed step, keys, the object environment), QNWorldOverlay.cpp (pause,
 // overlays and jumps to other screens and worlds), QNWorldRestart.cpp (restart, game over,
 // lives, checkpoints and score records), QNWorldPowerups.cpp (dropping powerups and what
@@ -62,6 +62,9 @@ public:
     void update(float dt) override;
     /// The framework's, then resetWorld.
     void onEnter() override;
+    /// Draws the world, then once more into each mirror with the overlay hidden
+    /// (QNWorldMirrors.cpp).
+    void visit() override;
     void onExit() override;
     void setTouchEnabled(bool enabled) override;
     void moveHighlight(int direction) override;
@@ -130,6 +133,7 @@ public:
     bool addSpawned(QNPObject* object, QNPObject* spawner);
     /// Adds a mirror object to the re-render passes; it leaves them when it is removed.
     void addMirror(QNPObject* mirror);
+    void mirrorDestroyed(QNPObject* mirror) override;
 
     // ----- Background layers (QNWorldBackgrounds.cpp) -----
     /// The layers that follow the view, in the order they were made.
