@@ -13,6 +13,9 @@ constexpr float kCentreProbe = 0.05f;
 constexpr float kPassByMargin = 0.05f;
 /// Rays shorter than this are not cast (Box2D refuses zero-length rays).
 constexpr float kMinRayLength = 1e-4f;
+/// The turn (radians) of the two extra rays cast past each caster's silhouette point, so the light
+/// reaches on beyond a corner it only grazes.
+constexpr float kGrazeTurn = 1e-3f;
 /// Light-map texture coordinates per point, before dividing by the radius.
 constexpr float kTexCoordScale = 0.03f;
 
@@ -89,6 +92,12 @@ void QNLightShadowFan::addRim(const b2Vec2& centre, const b2Vec2& point) {
     ++m_count;
 }
 
+void QNLightShadowFan::castRim(b2World* world, const b2Vec2& centre, const b2Vec2& end) {
+    QNLightFixturesRaycastCallback ray;
+    world->RayCast(&ray, centre, end);
+    addRim(centre, ray.hit ? ray.point : end);
+}
+
 void QNLightShadowFan::sortAndClose() {
     // Slot 0 is the centre; the rim follows in angle order.
     std::sort(m_rim + 1, m_rim + m_count,
@@ -153,10 +162,17 @@ void QNLightShadowFan::build(b2World* world, const b2Vec2& centre, float radius,
         world->RayCast(&ray, centre, end);
         if (!ray.hit) {
             addRim(centre, end);
-            continue;
+        } else {
+            if ((ray.point - centre).Length() > distance + kPassByMargin) addRim(centre, candidate);
+            addRim(centre, ray.point);
         }
-        if ((ray.point - centre).Length() > distance + kPassByMargin) addRim(centre, candidate);
-        addRim(centre, ray.point);
+        // The square's corners (the first four) lie on no caster.
+        if (i >= 4) {
+            for (float turn : {-kGrazeTurn, kGrazeTurn}) {
+                const b2Rot rot(turn);
+                castRim(world, centre, centre + b2Mul(rot, toward));
+            }
+        }
     }
     if (m_count < 2) {
         m_count = 0;

@@ -49,6 +49,8 @@ private:
     void addCasterPoints(const b2Fixture* fixture, const b2Vec2& centre);
     /// Appends a rim vertex (relative to the centre, in metres) unless the array is full.
     void addRim(const b2Vec2& centre, const b2Vec2& point);
+    /// Casts one ray and adds where it stops.
+    void castRim(b2World* world, const b2Vec2& centre, const b2Vec2& end);
     void sortAndClose();
 
     float m_vertices[kMaxVertices * 2] = {};

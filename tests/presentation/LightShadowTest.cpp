@@ -170,9 +170,14 @@ TEST_F(LightShadowTest, RaysStopAtCastersAndTheFanIsSortedByAngle) {
         }
     }
     for (int i = 0; i < fan.drawnVertexCount() * 2; ++i) EXPECT_TRUE(std::isfinite(v[i]));
-    // The centre, four rays to the square's corners, four to the box's corners (stopped at the
-    // box), and the closing repeat.
-    EXPECT_EQ(fan.drawnVertexCount(), 1 + 4 + 4 + 1);
+    // The centre, four rays to the square's corners, three to each of the box's corners (one
+    // straight at it, one a hair to either side), and the closing repeat.
+    EXPECT_EQ(fan.drawnVertexCount(), 1 + 4 + 4 * 3 + 1);
+    // The rays grazing the near corners pass them: the light reaches the radius beside the box.
+    int pastCorners = 0;
+    for (int i = 1; i + 1 < fan.drawnVertexCount(); ++i)
+        if (std::fabs(std::hypot(v[i * 2], v[i * 2 + 1]) - 80.0f) < 0.01f && v[i * 2] > 0.0f) ++pastCorners;
+    EXPECT_GE(pastCorners, 2);
     EXPECT_TRUE(shortened);
 }
 
