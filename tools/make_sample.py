@@ -14,6 +14,8 @@ import sys
 import wave
 from xml.sax.saxutils import escape
 
+import sample_effects
+
 TOOLS = sys.argv[1] if len(sys.argv) > 1 else "build/tools"
 OUT = sys.argv[2] if len(sys.argv) > 2 else "samples/runner"
 
@@ -591,7 +593,7 @@ def main():
               1136)
     # The cannon at the far end shoots along the ground: jump over each cannonball.
     p.section("Cannon", world_screen, [sky(), floor(-8, 240), floor(400, 1144)] + cannon_at(1060) +
-              coins((600, 180), (700, 180)),
+              coins((600, 180), (700, 180)) + sample_effects.add_effects(p, attr, kv, tool, OUT),
               1136)
 
     # Step 12: the navigation graph: start -> menu; menu -> options, menu -> world; the world's HUD
