@@ -4,7 +4,7 @@
 // it, with the character running on the ground and jumping every so often through the world's
 // input controller. It reports whether the run stays flat: the mean frame time and the live object
 // count over the first and the last thousand frames, and the heap allocations a steady frame makes
-// (counted by the replaced global operator new below), apart from the frames that place and build
+// (counted by the replaced global operator new of AllocationCounter.cpp), apart from the frames that place and build
 // a section, which are counted on their own.
 //
 // BM_EndlessWorld runs 100,000 frames; with QN_BENCH_SMOKE set it runs 3,000. Setting
@@ -21,10 +21,10 @@
 #include <new>
 #include <vector>
 
-#include <execinfo.h>
-#include <unistd.h>
 
 #include <box2d/box2d.h>
+
+#include "AllocationCounter.h"
 
 #include "framework/CCArray.h"
 #include "framework/CCAutoreleasePool.h"
@@ -54,49 +54,11 @@
 #include "world/QNPScreenScene.h"
 #include "world/QNSectionStreamer.h"
 
-// GCC sees the replaced global new/delete pair as mismatched malloc/free once inlined; it is not.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-// Stacks still to print (QN_BENCH_ALLOC_TRACE), and a guard: backtrace() may allocate itself.
-long g_traceLeft = 0;
-int g_frame = 0;
-thread_local bool t_tracing = false;
-
-void traceAllocation(std::size_t size) {
-    if (t_tracing) return;
-    t_tracing = true;
-    void* frames[24];
-    const int depth = backtrace(frames, 24);
-    char line[64];
-    const int n = std::snprintf(line, sizeof line, "-- frame %d: allocation of %zu bytes\n", g_frame, size);
-    if (n > 0) (void)!write(2, line, (std::size_t)n);
-    backtrace_symbols_fd(frames, depth, 2);
-    t_tracing = false;
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        ++g_allocations;
-        if (g_traceLeft > 0 && !t_tracing) {
-            --g_traceLeft;
-            traceAllocation(size);
-        }
-    }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+// The allocation counter is shared by every benchmark of the binary (AllocationCounter.cpp).
+using qnbench::g_allocations;
+using qnbench::g_counting;
+using qnbench::g_frame;
+using qnbench::g_traceLeft;
 
 using namespace cocos2d;
 

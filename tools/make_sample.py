@@ -301,6 +301,7 @@ def main():
     # The sample's topic modules use this file's helpers, so they are imported once it is whole.
     import sample_motion
     import sample_shop
+    import sample_effects
     import sample_special
     import sample_locks
 
@@ -604,7 +605,7 @@ def main():
               1136)
     # The cannon at the far end shoots along the ground: jump over each cannonball.
     p.section("Cannon", world_screen, [sky(), floor(-8, 240), floor(400, 1144)] + cannon_at(1060) +
-              coins((600, 180), (700, 180)),
+              coins((600, 180), (700, 180)) + sample_effects.add_effects(p, attr, kv, tool, OUT),
               1136)
 
     # Step 12: the navigation graph: start -> menu; menu -> options, menu -> world; the world's HUD

@@ -51,6 +51,8 @@ public:
     virtual void requestScreenJump(const std::string& name, bool pause, bool restartOld) {
         (void)name, (void)pause, (void)restartOld;
     }
+    /// A mirror is being destroyed: it leaves the world's capture passes.
+    virtual void mirrorDestroyed(QNPObject* mirror) { (void)mirror; }
 
     /// The installed environment, or the default one (never nullptr).
     static QNObjectEnvironment* current();

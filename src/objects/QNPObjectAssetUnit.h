@@ -56,6 +56,8 @@ public:
     /// The idle animation's rectangle scaled by |scale| and centred on the origin.
     void updateBounds() override;
     bool isGround() override { return m_solid; }
+    /// Units always block light.
+    bool castsShadow() const override { return true; }
     void setOpacity(float opacity) override;
 
     /// Called by the input controller on press (true) and release (false) of spawnInputAction.

@@ -21,6 +21,11 @@
 #include "objects/QNPObjectAssetPath.h"
 #include "objects/QNPObjectAssetScreenJump.h"
 #include "objects/QNPObjectAssetTeleport.h"
+#include "presentation/QNModelEffectAssets.h"
+#include "presentation/QNPObjectAssetFlag.h"
+#include "presentation/QNPObjectAssetLight.h"
+#include "presentation/QNPObjectAssetMirror.h"
+#include "presentation/QNPObjectAssetTrail.h"
 
 using namespace cocos2d;
 
@@ -128,18 +133,16 @@ QNPObject* createObject(QNModel* model) {
         auto* powerup = dynamic_cast<QNModelObjectAssetPowerup*>(model);
         return powerup ? createPowerup(powerup) : nullptr;
     }
-    // Lights, trails, flags, mirrors and particles are drawn effects only; they come with their
-    // own runtimes.
-    if (name == "QNModelObjectAssetLight") return nullptr;
+    if (name == "QNModelObjectAssetLight") return QNPObjectAssetLight::create(dynamic_cast<QNModelObjectAssetLight*>(model));
     if (name == "QNModelObjectAssetLogic") return createSpecial<QNPObjectAssetLogic, QNModelObjectAssetLogic>(model);
-    if (name == "QNModelObjectAssetTrail") return nullptr;
-    if (name == "QNModelObjectAssetFlag") return nullptr;
+    if (name == "QNModelObjectAssetTrail") return QNPObjectAssetTrail::create(dynamic_cast<QNModelObjectAssetTrail*>(model));
+    if (name == "QNModelObjectAssetFlag") return QNPObjectAssetFlag::create(dynamic_cast<QNModelObjectAssetFlag*>(model));
     if (name == "QNModelObjectAssetPath") return createSpecial<QNPObjectAssetPath, QNModelObjectAssetPath>(model);
     if (name == "QNModelObjectAssetTeleport")
         return createSpecial<QNPObjectAssetTeleport, QNModelObjectAssetTeleport>(model);
     if (name == "QNModelObjectAssetGatekeeper")
         return createSpecial<QNPObjectAssetGatekeeper, QNModelObjectAssetGatekeeper>(model);
-    if (name == "QNModelObjectAssetMirror") return nullptr;
+    if (name == "QNModelObjectAssetMirror") return QNPObjectAssetMirror::create(dynamic_cast<QNModelObjectAssetMirror*>(model));
     if (name == "QNModelObjectAssetParticles") return nullptr;
     if (name == "QNModelObjectAssetScreenJump")
         return createSpecial<QNPObjectAssetScreenJump, QNModelObjectAssetScreenJump>(model);

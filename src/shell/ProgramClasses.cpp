@@ -27,6 +27,7 @@
 #include "objects/QNModelUnit.h"
 #include "presentation/QNModelAnimation.h"
 #include "presentation/QNModelAtlas.h"
+#include "presentation/QNModelEffectAssets.h"
 #include "presentation/QNModelSprite.h"
 #include "presentation/QNModelSpriteContainer.h"
 #include "services/QNModelSound.h"
@@ -101,18 +102,18 @@ const ProgramClass kProgramClasses[] = {
     // Files still name the plain object "QNModelObjectAsset"; it is created as a "QNModelObject".
     {"QNModelObjectAsset", typed<QNModelObject>},
     {"QNModelObjectAssetCharacter", typed<QNModelObjectAssetCharacter>},
-    {"QNModelObjectAssetFlag", assetObject},
+    {"QNModelObjectAssetFlag", typed<QNModelObjectAssetFlag>},
     {"QNModelObjectAssetGatekeeper", typed<QNModelObjectAssetGatekeeper>},
-    {"QNModelObjectAssetLight", assetObject},
+    {"QNModelObjectAssetLight", typed<QNModelObjectAssetLight>},
     {"QNModelObjectAssetLogic", typed<QNModelObjectAssetLogic>},
-    {"QNModelObjectAssetMirror", assetObject},
+    {"QNModelObjectAssetMirror", typed<QNModelObjectAssetMirror>},
     {"QNModelObjectAssetParticles", assetObject},
     {"QNModelObjectAssetParticlesEmitter", compound},
     {"QNModelObjectAssetPath", typed<QNModelObjectAssetPath>},
     {"QNModelObjectAssetPowerup", typed<QNModelObjectAssetPowerup>},
     {"QNModelObjectAssetScreenJump", typed<QNModelObjectAssetScreenJump>},
     {"QNModelObjectAssetTeleport", typed<QNModelObjectAssetTeleport>},
-    {"QNModelObjectAssetTrail", assetObject},
+    {"QNModelObjectAssetTrail", typed<QNModelObjectAssetTrail>},
     {"QNModelObjectAssetUnit", typed<QNModelObjectAssetUnit>},
     {"QNModelObjectBackground", typed<QNModelObjectBackground>},
     {"QNModelObjectButton", typed<QNModelObjectButton>},

@@ -65,6 +65,9 @@ public:
     void update(float dt) override;
     /// The framework's, then resetWorld.
     void onEnter() override;
+    /// Draws the world, then once more into each mirror with the overlay hidden
+    /// (QNWorldMirrors.cpp).
+    void visit() override;
     void onExit() override;
     void setTouchEnabled(bool enabled) override;
     void moveHighlight(int direction) override;
@@ -133,6 +136,7 @@ public:
     bool addSpawned(QNPObject* object, QNPObject* spawner);
     /// Adds a mirror object to the re-render passes; it leaves them when it is removed.
     void addMirror(QNPObject* mirror);
+    void mirrorDestroyed(QNPObject* mirror) override;
 
     // ----- Background layers (QNWorldBackgrounds.cpp) -----
     /// The layers that follow the view, in the order they were made.

@@ -164,14 +164,14 @@ TEST_F(ObjectFactoryTest, EachClassMakesItsKindOrNothing) {
         int kind; // -1: no object
     };
     const Case cases[] = {
-        {"QNModelObjectAssetLight", -1},
+        {"QNModelObjectAssetLight", QNPObject::kKindEffect},
         {"QNModelObjectAssetLogic", QNPObject::kKindLogic},
-        {"QNModelObjectAssetTrail", -1},
-        {"QNModelObjectAssetFlag", -1},
+        {"QNModelObjectAssetTrail", QNPObject::kKindEffect},
+        {"QNModelObjectAssetFlag", QNPObject::kKindEffect},
         {"QNModelObjectAssetPath", QNPObject::kKindLogic},
         {"QNModelObjectAssetTeleport", QNPObject::kKindTeleport},
         {"QNModelObjectAssetGatekeeper", QNPObject::kKindLogic},
-        {"QNModelObjectAssetMirror", -1},
+        {"QNModelObjectAssetMirror", QNPObject::kKindMirror},
         {"QNModelObjectAssetParticles", -1},
         {"QNModelObjectAssetScreenJump", QNPObject::kKindLogic},
         {"QNModelObjectImage", -1},
