@@ -4,7 +4,7 @@
 // it, with the character running on the ground and jumping every so often through the world's
 // input controller. It reports whether the run stays flat: the mean frame time and the live object
 // count over the first and the last thousand frames, and the heap allocations a steady frame makes
-// (counted by the replaced global operator new below), apart from the frames that place and build
+// (counted by the benchmarks' allocation counter), apart from the frames that place and build
 // a section, which are counted on their own.
 //
 // BM_EndlessWorld runs 100,000 frames; with QN_BENCH_SMOKE set it runs 3,000. Setting
@@ -13,16 +13,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
-
-#include <execinfo.h>
-#include <unistd.h>
 
 #include <box2d/box2d.h>
 
@@ -53,50 +50,6 @@
 #include "world/QNPGameFieldCamera.h"
 #include "world/QNPScreenScene.h"
 #include "world/QNSectionStreamer.h"
-
-// GCC sees the replaced global new/delete pair as mismatched malloc/free once inlined; it is not.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-// Stacks still to print (QN_BENCH_ALLOC_TRACE), and a guard: backtrace() may allocate itself.
-long g_traceLeft = 0;
-int g_frame = 0;
-thread_local bool t_tracing = false;
-
-void traceAllocation(std::size_t size) {
-    if (t_tracing) return;
-    t_tracing = true;
-    void* frames[24];
-    const int depth = backtrace(frames, 24);
-    char line[64];
-    const int n = std::snprintf(line, sizeof line, "-- frame %d: allocation of %zu bytes\n", g_frame, size);
-    if (n > 0) (void)!write(2, line, (std::size_t)n);
-    backtrace_symbols_fd(frames, depth, 2);
-    t_tracing = false;
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        ++g_allocations;
-        if (g_traceLeft > 0 && !t_tracing) {
-            --g_traceLeft;
-            traceAllocation(size);
-        }
-    }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace cocos2d;
 
@@ -269,11 +222,10 @@ void BM_EndlessWorld(benchmark::State& state) {
         for (int i = 0; i < frameCount; ++i) {
             Frame& f = frames[(std::size_t)i];
             const float cursor = world->streamer().sectionCursor();
-            if (i == steadyFrom) g_traceLeft = traceCount;
-            g_frame = i;
-            g_allocations = 0;
+            if (i == steadyFrom) qnbench::traceAllocations(traceCount);
+            qnbench::setTraceFrame(i);
             const auto begin = std::chrono::steady_clock::now();
-            g_counting = true;
+            qnbench::startCountingAllocations();
             // The jump arrives through the input controller as a device poll delivers it, in the
             // frame it is counted with.
             if (i % kJumpEvery == 0) {
@@ -283,9 +235,9 @@ void BM_EndlessWorld(benchmark::State& state) {
                 input->actionReleased(qn::kActionJump, nullptr);
             }
             director->mainLoop(kFrame);
-            g_counting = false;
+            const long allocations = qnbench::stopCountingAllocations();
             const auto end = std::chrono::steady_clock::now();
-            f.allocations = g_allocations;
+            f.allocations = allocations;
             f.micros = std::chrono::duration<float, std::micro>(end - begin).count();
             f.placed = world->streamer().sectionCursor() != cursor;
             f.objects = (int)world->gameLayer()->getChildrenCount();
