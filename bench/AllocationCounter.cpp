@@ -1,8 +1,6 @@
-// The replaced global operator new of the benchmark binary: it counts allocations while asked to
-// and can print the call stacks of the first few.
-
 #include "AllocationCounter.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -13,20 +11,13 @@
 // GCC sees the replaced global new/delete pair as mismatched malloc/free once inlined; it is not.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-namespace qnbench {
+namespace {
 
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
-long g_traceLeft = 0;
+// Stacks still to print, and a guard: backtrace() may allocate itself.
+std::atomic<long> g_traceLeft{0};
 int g_frame = 0;
-
-} // namespace qnbench
-
-using namespace qnbench;
-
-namespace {
-
-// A guard: backtrace() may allocate itself.
 thread_local bool t_tracing = false;
 
 void traceAllocation(std::size_t size) {
@@ -43,10 +34,32 @@ void traceAllocation(std::size_t size) {
 
 } // namespace
 
+namespace qnbench {
+
+void startCountingAllocations() {
+    g_allocations = 0;
+    g_counting = true;
+}
+
+long stopCountingAllocations() {
+    g_counting = false;
+    return g_allocations;
+}
+
+void traceAllocations(long count) {
+    g_traceLeft = count;
+}
+
+void setTraceFrame(int frame) {
+    g_frame = frame;
+}
+
+} // namespace qnbench
+
 void* operator new(std::size_t size) {
     if (g_counting.load(std::memory_order_relaxed)) {
         ++g_allocations;
-        if (g_traceLeft > 0 && !t_tracing) {
+        if (g_traceLeft.load(std::memory_order_relaxed) > 0 && !t_tracing) {
             --g_traceLeft;
             traceAllocation(size);
         }

@@ -1,17 +1,17 @@
 #pragma once
-// Heap allocations counted across the benchmark binary (one replaced global operator new serves
-// every benchmark file). Set g_counting around the code to measure and read g_allocations.
-
-#include <atomic>
+// The benchmarks' count of heap allocations: the global operator new of the benchmark binary is
+// replaced (AllocationCounter.cpp) and counts while counting is switched on. Box2D's own blocks
+// come from malloc through b2Alloc and are not counted.
 
 namespace qnbench {
 
-/// While true, every operator new adds one to g_allocations.
-extern std::atomic<bool> g_counting;
-extern std::atomic<long> g_allocations;
-/// Call stacks still to print to standard error for counted allocations (0: none).
-extern long g_traceLeft;
-/// The frame number the printed stacks are labelled with.
-extern int g_frame;
+/// Starts counting from zero.
+void startCountingAllocations();
+/// Stops counting; the allocations made since the start.
+long stopCountingAllocations();
+/// Prints the call stacks of the next `count` counted allocations to standard error (addresses for
+/// addr2line -f -C -e qnbench), each headed by `frame`, the caller's frame number at the time.
+void traceAllocations(long count);
+void setTraceFrame(int frame);
 
 } // namespace qnbench

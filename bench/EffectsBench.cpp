@@ -98,11 +98,11 @@ void BM_LightsCastingShadows(benchmark::State& state) {
 
     double update = 0.0, draw = 0.0;
     long frames = 0;
-    qnbench::g_allocations = 0;
+    long allocations = 0;
     for (auto _ : state) {
-        qnbench::g_counting = true;
+        qnbench::startCountingAllocations();
         const auto [u, d] = frame();
-        qnbench::g_counting = false;
+        allocations += qnbench::stopCountingAllocations();
         update += u;
         draw += d;
         ++frames;
@@ -112,7 +112,7 @@ void BM_LightsCastingShadows(benchmark::State& state) {
     state.counters["update_us"] = frames ? update / (double)frames : 0.0;
     state.counters["draw_us"] = frames ? draw / (double)frames : 0.0;
     state.counters["draw_calls"] = renderer->lastFrameDrawCalls();
-    state.counters["allocs_per_frame"] = frames ? (double)qnbench::g_allocations / (double)frames : 0.0;
+    state.counters["allocs_per_frame"] = frames ? (double)allocations / (double)frames : 0.0;
 
     layer->release();
     casters.clear();

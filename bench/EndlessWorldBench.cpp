@@ -4,7 +4,7 @@
 // it, with the character running on the ground and jumping every so often through the world's
 // input controller. It reports whether the run stays flat: the mean frame time and the live object
 // count over the first and the last thousand frames, and the heap allocations a steady frame makes
-// (counted by the replaced global operator new of AllocationCounter.cpp), apart from the frames that place and build
+// (counted by the benchmarks' allocation counter), apart from the frames that place and build
 // a section, which are counted on their own.
 //
 // BM_EndlessWorld runs 100,000 frames; with QN_BENCH_SMOKE set it runs 3,000. Setting
@@ -13,18 +13,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
-
 #include <box2d/box2d.h>
-
-#include "AllocationCounter.h"
 
 #include "framework/CCArray.h"
 #include "framework/CCAutoreleasePool.h"
@@ -53,12 +50,6 @@
 #include "world/QNPGameFieldCamera.h"
 #include "world/QNPScreenScene.h"
 #include "world/QNSectionStreamer.h"
-
-// The allocation counter is shared by every benchmark of the binary (AllocationCounter.cpp).
-using qnbench::g_allocations;
-using qnbench::g_counting;
-using qnbench::g_frame;
-using qnbench::g_traceLeft;
 
 using namespace cocos2d;
 
@@ -231,11 +222,10 @@ void BM_EndlessWorld(benchmark::State& state) {
         for (int i = 0; i < frameCount; ++i) {
             Frame& f = frames[(std::size_t)i];
             const float cursor = world->streamer().sectionCursor();
-            if (i == steadyFrom) g_traceLeft = traceCount;
-            g_frame = i;
-            g_allocations = 0;
+            if (i == steadyFrom) qnbench::traceAllocations(traceCount);
+            qnbench::setTraceFrame(i);
             const auto begin = std::chrono::steady_clock::now();
-            g_counting = true;
+            qnbench::startCountingAllocations();
             // The jump arrives through the input controller as a device poll delivers it, in the
             // frame it is counted with.
             if (i % kJumpEvery == 0) {
@@ -245,9 +235,9 @@ void BM_EndlessWorld(benchmark::State& state) {
                 input->actionReleased(qn::kActionJump, nullptr);
             }
             director->mainLoop(kFrame);
-            g_counting = false;
+            const long allocations = qnbench::stopCountingAllocations();
             const auto end = std::chrono::steady_clock::now();
-            f.allocations = g_allocations;
+            f.allocations = allocations;
             f.micros = std::chrono::duration<float, std::micro>(end - begin).count();
             f.placed = world->streamer().sectionCursor() != cursor;
             f.objects = (int)world->gameLayer()->getChildrenCount();

@@ -1,11 +1,14 @@
 // Frame cost of the world runtime: a world of N dynamic objects running the whole world update
 // (camera, one physics step, object updates and deletion checks, game speed, distance, streaming,
 // creation queue) headless, against a bare Box2D world holding the same bodies stepped the same
-// way. With QN_BENCH_SMOKE set only N = 100 runs.
+// way in the same loop. With QN_BENCH_SMOKE set only N = 100 runs.
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <cstdlib>
+#include <ctime>
 
 #include <box2d/box2d.h>
 
@@ -70,47 +73,90 @@ void addBodies(b2World* world, int count, CCNode* layer) {
     }
 }
 
-void BM_WorldUpdate(benchmark::State& state) {
-    const int count = (int)state.range(0);
-    qn::assembleProgram();
-    QNModelController* controller = QNModelController::sharedModelController();
-    controller->clean();
-    QNPNavigationController::sharedController()->reset();
-    CCEGLView* view = CCEGLView::sharedOpenGLView();
-    view->setFrameSize(1136, 640);
-    view->setDesignResolutionSize(1136, 640, kResolutionShowAll);
-    CCDirector::sharedDirector()->setOpenGLView(view);
-    auto* model = new QNModelScreenScene();
-    model->setKey("Bench");
-    model->gravityAttribute()->set(CCPoint(0, 0));
-    controller->addModel(model);
-    auto* thresholds = new QNModelComponentDeletionThreshold();
-    controller->addModel(thresholds);
-    thresholds->setValues(-1, -1); // nothing leaves: N stays N
-    model->addChild(thresholds);
-    auto* node = new QNNodeScene();
-    node->setLinkedModel(model);
-    controller->addModel(node);
-    QNPNavigationController::sharedController()->enterWorld("Bench");
-    QNPScreenScene* world = QNPScreenScene::create();
-    world->retain();
-    world->onEnter();
-    addBodies(world->physicsWorld(), count, world->gameLayer());
-    for (auto _ : state) world->update(1.0f / 60.0f);
-    state.counters["objects"] = count;
-    world->onExit();
-    world->release();
-    CCPoolManager::sharedPoolManager()->pop();
-    QNPNavigationController::sharedController()->reset();
-    controller->clean();
+/// This thread's CPU time in seconds: steadier than the wall clock on a shared machine.
+double cpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
-void BM_BareStep(benchmark::State& state) {
+/// A world screen of its own, entered and ready to step, and what must be undone after it.
+class BenchWorld {
+public:
+    BenchWorld() {
+        qn::assembleProgram();
+        QNModelController* controller = QNModelController::sharedModelController();
+        controller->clean();
+        QNPNavigationController::sharedController()->reset();
+        CCEGLView* view = CCEGLView::sharedOpenGLView();
+        view->setFrameSize(1136, 640);
+        view->setDesignResolutionSize(1136, 640, kResolutionShowAll);
+        CCDirector::sharedDirector()->setOpenGLView(view);
+        auto* model = new QNModelScreenScene();
+        model->setKey("Bench");
+        model->gravityAttribute()->set(CCPoint(0, 0));
+        controller->addModel(model);
+        auto* thresholds = new QNModelComponentDeletionThreshold();
+        controller->addModel(thresholds);
+        thresholds->setValues(-1, -1); // nothing leaves: N stays N
+        model->addChild(thresholds);
+        auto* node = new QNNodeScene();
+        node->setLinkedModel(model);
+        controller->addModel(node);
+        QNPNavigationController::sharedController()->enterWorld("Bench");
+        m_world = QNPScreenScene::create();
+        m_world->retain();
+        m_world->onEnter();
+    }
+    ~BenchWorld() {
+        m_world->onExit();
+        m_world->release();
+        CCPoolManager::sharedPoolManager()->pop();
+        QNPNavigationController::sharedController()->reset();
+        QNModelController::sharedModelController()->clean();
+    }
+    QNPScreenScene* operator->() const { return m_world; }
+
+private:
+    QNPScreenScene* m_world = nullptr;
+};
+
+// The world's whole frame and a bare Box2D world holding the same bodies, stepped alternately in
+// one loop so that both see the same machine load; "ratio" is world frame time over bare step time
+// (thread CPU time), "allocs_per_frame" the heap allocations of the world's frames once the first
+// second has run.
+void BM_WorldFrameVersusBareStep(benchmark::State& state) {
     const int count = (int)state.range(0);
-    b2World world(b2Vec2(0, 0));
-    addBodies(&world, count, nullptr);
-    for (auto _ : state) world.Step(1.0f / 60.0f, 6, 6);
+    BenchWorld world;
+    addBodies(world->physicsWorld(), count, world->gameLayer());
+    b2World bare(b2Vec2(0, 0));
+    addBodies(&bare, count, nullptr);
+    for (int i = 0; i < 60; ++i) {
+        world->update(1.0f / 60.0f);
+        bare.Step(1.0f / 60.0f, 6, 6);
+    }
+    double worldTotal = 0.0;
+    double bareTotal = 0.0;
+    long allocations = 0;
+    for (auto _ : state) {
+        double start = cpuNow();
+        qnbench::startCountingAllocations();
+        world->update(1.0f / 60.0f);
+        allocations += qnbench::stopCountingAllocations();
+        const double frame = cpuNow() - start;
+        start = cpuNow();
+        bare.Step(1.0f / 60.0f, 6, 6);
+        const double step = cpuNow() - start;
+        state.SetIterationTime(frame);
+        worldTotal += frame;
+        bareTotal += step;
+    }
+    const double n = (double)state.iterations();
     state.counters["objects"] = count;
+    state.counters["world_us"] = worldTotal / n * 1e6;
+    state.counters["bare_us"] = bareTotal / n * 1e6;
+    state.counters["ratio"] = bareTotal > 0 ? worldTotal / bareTotal : 0.0;
+    state.counters["allocs_per_frame"] = (double)allocations / n;
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -123,5 +169,4 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 } // namespace
 
-BENCHMARK(BM_WorldUpdate)->Apply(sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareStep)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldFrameVersusBareStep)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -104,21 +104,45 @@ void CCDictionary::compactOrder() {
     m_holes = 0;
 }
 
-void CCDictionary::setObject(CCObject* object, const std::string& key) {
+CCDictElement* CCDictionary::findStr(std::string_view key) const {
+    if (m_eType != kCCDictStr) return nullptr;
+    if (m_indexed) {
+        auto found = m_strIndex.find(key);
+        return found == m_strIndex.end() ? nullptr : found->second;
+    }
+    for (CCDictElement* element : m_order) {
+        if (element && element->m_strKey.size() == key.size() && std::string_view(element->m_strKey) == key)
+            return element;
+    }
+    return nullptr;
+}
+
+void CCDictionary::buildIndex() {
+    m_strIndex.reserve(m_strCount * 2);
+    for (CCDictElement* element : m_order) {
+        if (element) m_strIndex.emplace(std::string_view(element->m_strKey), element);
+    }
+    m_indexed = true;
+}
+
+void CCDictionary::setObject(CCObject* object, std::string_view key) {
     if (!object || !acceptKeyType(kCCDictStr)) return;
     object->retain();
-    auto found = m_strMap.find(key);
-    if (found != m_strMap.end()) {
-        CCObject* old = found->second->m_pObject;
-        found->second->m_pObject = object;
+    if (CCDictElement* found = findStr(key)) {
+        CCObject* old = found->m_pObject;
+        found->m_pObject = object;
         old->release();
         return;
     }
     CCDictElement* element = new CCDictElement();
-    element->m_strKey = key;
+    element->m_strKey.assign(key.data(), key.size());
     element->m_pObject = object;
-    m_strMap.emplace(key, element);
     insertElement(element);
+    ++m_strCount;
+    if (m_indexed)
+        m_strIndex.emplace(std::string_view(element->m_strKey), element);
+    else if (m_strCount > kIndexedFrom)
+        buildIndex();
 }
 
 void CCDictionary::setObject(CCObject* object, intptr_t key) {
@@ -138,9 +162,9 @@ void CCDictionary::setObject(CCObject* object, intptr_t key) {
     insertElement(element);
 }
 
-CCObject* CCDictionary::objectForKey(const std::string& key) const {
-    auto found = m_strMap.find(key);
-    return found == m_strMap.end() ? nullptr : found->second->m_pObject;
+CCObject* CCDictionary::objectForKey(std::string_view key) const {
+    CCDictElement* found = findStr(key);
+    return found ? found->m_pObject : nullptr;
 }
 
 CCObject* CCDictionary::objectForKey(intptr_t key) const {
@@ -148,7 +172,7 @@ CCObject* CCDictionary::objectForKey(intptr_t key) const {
     return found == m_intMap.end() ? nullptr : found->second->m_pObject;
 }
 
-const CCString* CCDictionary::valueForKey(const std::string& key) const {
+const CCString* CCDictionary::valueForKey(std::string_view key) const {
     return textOf(objectForKey(key));
 }
 
@@ -156,11 +180,11 @@ const CCString* CCDictionary::valueForKey(intptr_t key) const {
     return textOf(objectForKey(key));
 }
 
-void CCDictionary::removeObjectForKey(const std::string& key) {
-    auto found = m_strMap.find(key);
-    if (found == m_strMap.end()) return;
-    CCDictElement* element = found->second;
-    m_strMap.erase(found);
+void CCDictionary::removeObjectForKey(std::string_view key) {
+    CCDictElement* element = findStr(key);
+    if (!element) return;
+    if (m_indexed) m_strIndex.erase(std::string_view(element->m_strKey));
+    --m_strCount;
     eraseElement(element);
 }
 
@@ -184,7 +208,9 @@ void CCDictionary::removeAllObjects() {
     // Detach everything first so that releasing an object never sees a half-emptied dictionary.
     std::vector<CCDictElement*> order;
     order.swap(m_order);
-    m_strMap.clear();
+    m_strIndex.clear();
+    m_indexed = false;
+    m_strCount = 0;
     m_intMap.clear();
     m_holes = 0;
     for (CCDictElement* element : order) {

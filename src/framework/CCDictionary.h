@@ -1,9 +1,12 @@
 #pragma once
 // A dictionary of retained objects keyed by strings (or by integers), iterated in insertion order.
-// Lookups go through a hash map; an insertion-order list of elements serves the iteration.
+// An insertion-order list of elements serves the iteration and, while the dictionary is small (as
+// nearly every dictionary read from a data file is), the lookups too; past kIndexedFrom string keys
+// a hash index over the elements' own keys takes over the lookups.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -53,24 +56,27 @@ public:
     CCDictionary() = default;
     ~CCDictionary() override;
 
-    unsigned int count() const { return (unsigned int)m_strMap.size() + (unsigned int)m_intMap.size(); }
+    /// String keys up to which lookups scan the order list instead of a hash index.
+    static constexpr std::size_t kIndexedFrom = 12;
+
+    unsigned int count() const { return (unsigned int)m_strCount + (unsigned int)m_intMap.size(); }
     CCDictType getType() const { return m_eType; }
 
     /// Stores and retains `object` under `key`, releasing a previous object there (which keeps its
     /// place in the order). nullptr objects are ignored; a string key in a dictionary keyed by
     /// integers (or the reverse) is logged and ignored.
-    void setObject(CCObject* object, const std::string& key);
+    void setObject(CCObject* object, std::string_view key);
     void setObject(CCObject* object, intptr_t key);
     /// The object under `key`, or nullptr.
-    CCObject* objectForKey(const std::string& key) const;
+    CCObject* objectForKey(std::string_view key) const;
     CCObject* objectForKey(intptr_t key) const;
     /// The string under `key`; an empty string (never nullptr) when the key is absent or holds a
     /// container. Number values are given as their text. Valid while the dictionary holds it (or
     /// until the autorelease pool drains, for a text made from a number).
-    const CCString* valueForKey(const std::string& key) const;
+    const CCString* valueForKey(std::string_view key) const;
     const CCString* valueForKey(intptr_t key) const;
     /// Removes and releases the object under `key` (nothing when absent).
-    void removeObjectForKey(const std::string& key);
+    void removeObjectForKey(std::string_view key);
     void removeObjectForKey(intptr_t key);
     /// Removes the keys listed in `keys` (CCString or CCInteger elements).
     void removeObjectsForKeys(CCArray* keys);
@@ -95,8 +101,13 @@ private:
     void insertElement(CCDictElement* element);
     void eraseElement(CCDictElement* element);
     void compactOrder();
+    CCDictElement* findStr(std::string_view key) const;
+    void buildIndex();
 
-    std::unordered_map<std::string, CCDictElement*> m_strMap;
+    // Keys view the elements' own strings, which live as long as their entries.
+    std::unordered_map<std::string_view, CCDictElement*> m_strIndex;
+    bool m_indexed = false;
+    std::size_t m_strCount = 0;
     std::unordered_map<intptr_t, CCDictElement*> m_intMap;
     // Insertion order; removed elements leave a nullptr until the list is compacted.
     std::vector<CCDictElement*> m_order;

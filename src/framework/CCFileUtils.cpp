@@ -47,7 +47,21 @@ bool readRegularFile(const std::string& path, std::vector<unsigned char>* bytes)
         ::close(fd);
         return false;
     }
-    bytes->reserve((std::size_t)info.st_size);
+    // Straight into the buffer up to the size the file has now; a file still growing goes on below.
+    bytes->resize((std::size_t)info.st_size);
+    std::size_t filled = 0;
+    while (filled < bytes->size()) {
+        ssize_t n = ::read(fd, bytes->data() + filled, bytes->size() - filled);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            bytes->clear();
+            return false;
+        }
+        if (n == 0) break;
+        filled += (std::size_t)n;
+    }
+    bytes->resize(filled);
     unsigned char chunk[65536];
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -95,6 +109,10 @@ std::string CCFileUtils::fullPathForFilename(const char* filename) const {
     std::free(cwd);
     if (full.empty() || full.back() != '/') full.push_back('/');
     return full + name;
+}
+
+bool CCFileUtils::readDataFromFile(const std::string& path, std::vector<unsigned char>* bytes) const {
+    return bytes && readRegularFile(path, bytes);
 }
 
 std::vector<unsigned char> CCFileUtils::getDataFromFile(const std::string& path, bool* ok) const {

@@ -26,6 +26,9 @@ public:
     /// The whole contents of a regular file. `*ok` (when given) tells whether it could be read; a
     /// missing or unreadable file gives an empty vector.
     std::vector<unsigned char> getDataFromFile(const std::string& path, bool* ok = nullptr) const;
+    /// Like getDataFromFile, into `bytes` (whose capacity is kept, so a buffer used again for file
+    /// after file stops costing allocations); false, with `bytes` empty, when it cannot be read.
+    bool readDataFromFile(const std::string& path, std::vector<unsigned char>* bytes) const;
     /// The whole contents of a regular file in a buffer from new[] that the caller delete[]s, its
     /// length in `*size`. nullptr (and size 0) when it cannot be read. `mode` is accepted for
     /// compatibility; files are always read as bytes.

@@ -1,6 +1,8 @@
 #include "framework/CCPlist.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <pugixml.hpp>
 
 #include "framework/CCFileUtils.h"
@@ -21,13 +23,6 @@ bool isBlank(const char* text) {
     return true;
 }
 
-std::string trimmed(const std::string& text) {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && isXmlSpace(text[begin])) ++begin;
-    while (end > begin && isXmlSpace(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
 /// Builds CCObjects from the parsed XML. Every object it returns carries one reference for the
 /// caller; on failure it returns nullptr, has released what it built, and sets `error`.
 class TreeBuilder {
@@ -36,25 +31,38 @@ public:
 
     CCObject* value(const pugi::xml_node& node, int depth) {
         const char* name = node.name();
-        if (std::strcmp(name, "dict") == 0) return dict(node, depth + 1);
-        if (std::strcmp(name, "array") == 0) return array(node, depth + 1);
-        std::string text;
-        if (!textOf(node, &text)) return nullptr;
-        if (std::strcmp(name, "string") == 0) return new CCString(std::move(text));
-        if (std::strcmp(name, "integer") == 0 || std::strcmp(name, "real") == 0 ||
-            std::strcmp(name, "date") == 0) {
-            return new CCString(trimmed(text));
-        }
-        if (std::strcmp(name, "true") == 0) return new CCString("true");
-        if (std::strcmp(name, "false") == 0) return new CCString("false");
-        if (std::strcmp(name, "data") == 0) {
-            std::string packed;
-            for (char c : text) {
-                if (!isXmlSpace(c)) packed.push_back(c);
+        switch (name[0]) {
+        case 'd':
+            if (std::strcmp(name, "dict") == 0) return dict(node, depth + 1);
+            if (std::strcmp(name, "date") == 0) return trimmedScalar(node);
+            if (std::strcmp(name, "data") == 0) return packedScalar(node);
+            break;
+        case 'a':
+            if (std::strcmp(name, "array") == 0) return array(node, depth + 1);
+            break;
+        case 's':
+            if (std::strcmp(name, "string") == 0) {
+                std::string text;
+                if (!textOf(node, &text)) return nullptr;
+                return new CCString(std::move(text));
             }
-            return new CCString(std::move(packed));
+            break;
+        case 'i':
+            if (std::strcmp(name, "integer") == 0) return trimmedScalar(node);
+            break;
+        case 'r':
+            if (std::strcmp(name, "real") == 0) return trimmedScalar(node);
+            break;
+        case 't':
+            if (std::strcmp(name, "true") == 0 && emptyScalar(node)) return new CCString("true");
+            break;
+        case 'f':
+            if (std::strcmp(name, "false") == 0 && emptyScalar(node)) return new CCString("false");
+            break;
+        default:
+            break;
         }
-        fail(node, std::string("unexpected element <") + name + ">");
+        if (error.empty()) fail(node, std::string("unexpected element <") + name + ">");
         return nullptr;
     }
 
@@ -81,7 +89,14 @@ private:
 
     /// The concatenated character data of a scalar element; elements inside it are an error.
     bool textOf(const pugi::xml_node& node, std::string* text) {
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        pugi::xml_node child = node.first_child();
+        // Nearly every scalar holds one run of text: take it in one piece.
+        if (child && !child.next_sibling() &&
+            (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)) {
+            text->assign(child.value());
+            return true;
+        }
+        for (; child; child = child.next_sibling()) {
             if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
                 text->append(child.value());
             } else if (child.type() == pugi::node_element) {
@@ -90,6 +105,29 @@ private:
             }
         }
         return true;
+    }
+
+    /// <true/> and <false/> hold nothing but may be written with a closing tag around text.
+    bool emptyScalar(const pugi::xml_node& node) {
+        std::string ignored;
+        return textOf(node, &ignored);
+    }
+
+    CCObject* trimmedScalar(const pugi::xml_node& node) {
+        std::string text;
+        if (!textOf(node, &text)) return nullptr;
+        std::size_t begin = 0, end = text.size();
+        while (begin < end && isXmlSpace(text[begin])) ++begin;
+        while (end > begin && isXmlSpace(text[end - 1])) --end;
+        if (begin == 0 && end == text.size()) return new CCString(std::move(text));
+        return new CCString(text.substr(begin, end - begin));
+    }
+
+    CCObject* packedScalar(const pugi::xml_node& node) {
+        std::string text;
+        if (!textOf(node, &text)) return nullptr;
+        text.erase(std::remove_if(text.begin(), text.end(), isXmlSpace), text.end());
+        return new CCString(std::move(text));
     }
 
     CCObject* dict(const pugi::xml_node& node, int depth) {
@@ -106,15 +144,25 @@ private:
                 fail(child, std::string("<") + child.name() + "> where a <key> belongs");
                 break;
             }
-            std::string key;
-            if (!textOf(child, &key)) break;
+            // The key is looked at in place unless it comes in several pieces.
+            std::string joined;
+            std::string_view key;
+            pugi::xml_node keyText = child.first_child();
+            if (!keyText) {
+                key = std::string_view();
+            } else if (keyText.type() == pugi::node_pcdata && !keyText.next_sibling()) {
+                key = keyText.value();
+            } else {
+                if (!textOf(child, &joined)) break;
+                key = joined;
+            }
             pugi::xml_node valueNode = child.next_sibling();
             while (valueNode && valueNode.type() != pugi::node_element && !isStrayText(valueNode)) {
                 valueNode = valueNode.next_sibling();
             }
             if (!error.empty()) break;
             if (!valueNode || std::strcmp(valueNode.name(), "key") == 0) {
-                fail(child, "key \"" + key.substr(0, 64) + "\" without a value");
+                fail(child, "key \"" + std::string(key.substr(0, 64)) + "\" without a value");
                 break;
             }
             CCObject* item = value(valueNode, depth);
@@ -296,14 +344,10 @@ bool deepEqualAt(const CCObject* a, const CCObject* b, int depth) {
 
 } // namespace
 
-CCObject* CCPlist::parse(const char* data, std::size_t size, std::string* error) {
-    std::string ignored;
-    std::string& reason = error ? *error : ignored;
-    reason.clear();
-    pugi::xml_document doc;
-    // Keep white space that is a string's whole content ("<string> </string>").
-    unsigned int options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    pugi::xml_parse_result parsed = doc.load_buffer(data ? data : "", data ? size : 0, options);
+namespace {
+
+/// The tree of a document already parsed (or the reason it has none).
+CCObject* buildTree(const pugi::xml_document& doc, const pugi::xml_parse_result& parsed, std::string& reason) {
     if (!parsed) {
         reason = std::string("not well-formed XML (") + parsed.description() + ") at offset " +
                  std::to_string((long long)parsed.offset);
@@ -332,15 +376,43 @@ CCObject* CCPlist::parse(const char* data, std::size_t size, std::string* error)
     return result;
 }
 
+/// The file buffer kept between reads is dropped past this size.
+constexpr std::size_t kKeptBufferBytes = 4u << 20;
+
+// Keep white space that is a string's whole content ("<string> </string>").
+constexpr unsigned int kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+} // namespace
+
+CCObject* CCPlist::parse(const char* data, std::size_t size, std::string* error) {
+    std::string ignored;
+    std::string& reason = error ? *error : ignored;
+    reason.clear();
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(data ? data : "", data ? size : 0, kParseOptions);
+    return buildTree(doc, parsed, reason);
+}
+
 CCObject* CCPlist::readFile(const std::string& path) {
-    bool ok = false;
-    std::vector<unsigned char> bytes = CCFileUtils::sharedFileUtils()->getDataFromFile(path, &ok);
+    // One buffer serves file after file: a fresh large block per file makes the allocator sweep
+    // up every small block freed since the last one.
+    thread_local std::vector<unsigned char> bytes;
+    const bool ok = CCFileUtils::sharedFileUtils()->readDataFromFile(path, &bytes);
+    if (bytes.capacity() > kKeptBufferBytes) {
+        std::vector<unsigned char> fresh;
+        if (ok) fresh.assign(bytes.begin(), bytes.end());
+        bytes.swap(fresh);
+    }
     if (!ok) {
         CCLog("[CCPlist] cannot read property list %s: the file cannot be opened", path.c_str());
         return nullptr;
     }
+    // The bytes are ours: the document is parsed in them rather than in a copy.
     std::string error;
-    CCObject* root = parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), &error);
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = bytes.empty() ? doc.load_buffer("", 0, kParseOptions)
+                                                  : doc.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions);
+    CCObject* root = buildTree(doc, parsed, error);
     if (!root) CCLog("[CCPlist] cannot read property list %s: %s", path.c_str(), error.c_str());
     return root;
 }

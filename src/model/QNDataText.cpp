@@ -1,5 +1,7 @@
 #include "model/QNDataText.h"
 
+#include "framework/CCObjectCast.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,7 @@ const std::string kEmpty;
 
 const std::string& textFor(CCDictionary* dict, const char* key) {
     if (!dict) return kEmpty;
-    auto* text = dynamic_cast<CCString*>(dict->objectForKey(key));
+    auto* text = ccObjectCast<CCString>(dict->objectForKey(key));
     return text ? text->getString() : kEmpty;
 }
 

@@ -1,5 +1,7 @@
 #include "model/QNModel.h"
 
+#include "framework/CCObjectCast.h"
+
 #include <algorithm>
 
 #include "framework/CCAutoreleasePool.h"
@@ -39,7 +41,7 @@ bool QNModel::initWithDictionary(CCDictionary* dict) {
     for (auto it = m_attributes.rbegin(); it != m_attributes.rend(); ++it) {
         CCObject* entry = dict->objectForKey((*it)->name());
         if (!entry) continue;
-        if (auto* value = dynamic_cast<CCDictionary*>(entry))
+        if (auto* value = ccObjectCast<CCDictionary>(entry))
             (*it)->loadAttributes(value);
         else
             CCLog("[QNModel] - %s %u: attribute \"%.60s\" is not a dictionary", m_className.c_str(), m_id,
@@ -72,7 +74,7 @@ CCDictionary* QNModel::connectionsDictionary() {
 void QNModel::initConnections(CCDictionary* dict) {
     if (!dict) return;
     for (auto it = m_attributes.rbegin(); it != m_attributes.rend(); ++it) {
-        if (auto* value = dynamic_cast<CCDictionary*>(dict->objectForKey((*it)->name())))
+        if (auto* value = ccObjectCast<CCDictionary>(dict->objectForKey((*it)->name())))
             (*it)->loadConnections(value);
     }
 }

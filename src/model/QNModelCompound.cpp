@@ -1,5 +1,7 @@
 #include "model/QNModelCompound.h"
 
+#include "framework/CCObjectCast.h"
+
 #include <algorithm>
 
 #include "framework/CCArray.h"
@@ -32,7 +34,7 @@ void QNModelCompound::initConnections(CCDictionary* dict) {
     if (!ids) return;
     QNModelController* controller = QNModelController::sharedModelController();
     for (CCObject* element : ids->data()) {
-        auto* text = dynamic_cast<CCString*>(element);
+        auto* text = ccObjectCast<CCString>(element);
         if (!text) continue;
         if (QNModel* model = controller->modelById(text->uintValue())) addComponent(model);
     }

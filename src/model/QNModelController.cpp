@@ -1,5 +1,7 @@
 #include "model/QNModelController.h"
 
+#include "framework/CCObjectCast.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -195,7 +197,7 @@ void QNModelController::applyDictionary(CCDictionary* root, bool connectionsMode
     auto* models = dynamic_cast<CCArray*>(root->objectForKey("ROOT"));
     if (!models || models->count() == 0) return;
     for (CCObject* element : models->data()) {
-        auto* dict = dynamic_cast<CCDictionary*>(element);
+        auto* dict = ccObjectCast<CCDictionary>(element);
         if (!dict) continue;
         const unsigned int id = ccTextToUInt(qn::textFor(dict, "id").c_str());
         if (connectionsMode) {

@@ -1,5 +1,7 @@
 #include "world/QNModelLevelSection.h"
 
+#include "framework/CCObjectCast.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -74,12 +76,12 @@ void QNModelLevelSection::initConnections(CCDictionary* dict) {
     QNModelController* controller = QNModelController::sharedModelController();
     if (CCArray* ids = idArray(dict, "children")) {
         for (CCObject* element : ids->data())
-            if (auto* text = dynamic_cast<CCString*>(element))
+            if (auto* text = ccObjectCast<CCString>(element))
                 addChild(controller->modelById(text->uintValue()));
     }
     if (CCArray* ids = idArray(dict, "childLinkers")) {
         for (CCObject* element : ids->data()) {
-            auto* text = dynamic_cast<CCString*>(element);
+            auto* text = ccObjectCast<CCString>(element);
             if (!text) continue;
             QNModel* model = controller->modelById(text->uintValue());
             // A dangling id or one naming another kind of model is no linker: skip it.
@@ -93,7 +95,7 @@ void QNModelLevelSection::initConnections(CCDictionary* dict) {
     m_siblingIndex = 0;
     for (QNModel* model : controller->modelListOfClass("QNModelLevelSection")) {
         if (model == this) break;
-        auto* section = dynamic_cast<QNModelLevelSection*>(model);
+        auto* section = ccObjectCast<QNModelLevelSection>(model);
         if (section && section->m_parentScreenId == m_parentScreenId) ++m_siblingIndex;
     }
 }
@@ -107,7 +109,7 @@ std::vector<QNModelLevelSection*> QNModelLevelSection::sectionsOfWorld(int world
     std::vector<QNModelLevelSection*> sections;
     for (QNModel* model :
          QNModelController::sharedModelController()->modelListOfClass("QNModelLevelSection")) {
-        auto* section = dynamic_cast<QNModelLevelSection*>(model);
+        auto* section = ccObjectCast<QNModelLevelSection>(model);
         if (section && section->m_parentScreenId == worldId && !section->isExcluded())
             sections.push_back(section);
     }
@@ -149,7 +151,7 @@ QNModelLevelSection* QNModelLevelSection::clone() {
     copy->m_siblingIndex = 0;
     for (QNModel* model : controller->modelListOfClass("QNModelLevelSection")) {
         if (model == copy) break;
-        auto* section = dynamic_cast<QNModelLevelSection*>(model);
+        auto* section = ccObjectCast<QNModelLevelSection>(model);
         if (section && section->m_parentScreenId == m_parentScreenId) ++copy->m_siblingIndex;
     }
     return copy;

@@ -113,3 +113,32 @@ TEST_F(Dictionary, IntegerKeysAndShallowCopy) {
     EXPECT_EQ(copy->count(), 2u);
     EXPECT_EQ(CCDictionary::createWithDictionary(nullptr)->count(), 0u);
 }
+
+// Small dictionaries find keys by scanning their order list and large ones through a hash index:
+// every key must stay findable, replaceable and removable as a dictionary grows past the change
+// and shrinks back, with lookups by a key's prefix or an empty key finding nothing.
+TEST_F(Dictionary, LookupsHoldAcrossTheSwitchToAHashIndex) {
+    CCDictionary* dict = CCDictionary::create();
+    const int total = (int)CCDictionary::kIndexedFrom * 3;
+    for (int size = 1; size <= total; ++size) {
+        dict->setObject(CCInteger::create(size), "key" + std::to_string(size));
+        for (int k = 1; k <= size; ++k) {
+            auto* value = dynamic_cast<CCInteger*>(dict->objectForKey("key" + std::to_string(k)));
+            ASSERT_NE(value, nullptr) << "size " << size << ", key " << k;
+            EXPECT_EQ(value->getValue(), k);
+        }
+        EXPECT_EQ(dict->objectForKey("key"), nullptr);
+        EXPECT_EQ(dict->objectForKey(""), nullptr);
+    }
+    dict->setObject(CCInteger::create(-1), "key2");
+    EXPECT_EQ(dynamic_cast<CCInteger*>(dict->objectForKey("key2"))->getValue(), -1);
+    EXPECT_EQ(dict->count(), (unsigned int)total);
+    for (int k = 1; k <= total; k += 2) dict->removeObjectForKey("key" + std::to_string(k));
+    EXPECT_EQ(dict->count(), (unsigned int)total / 2);
+    for (int k = 1; k <= total; ++k)
+        EXPECT_EQ(dict->objectForKey("key" + std::to_string(k)) != nullptr, k % 2 == 0) << k;
+    dict->removeAllObjects();
+    dict->setObject(CCInteger::create(7), "again");
+    EXPECT_NE(dict->objectForKey("again"), nullptr);
+    EXPECT_EQ(dict->objectForKey("key2"), nullptr);
+}
