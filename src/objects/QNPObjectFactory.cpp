@@ -12,7 +12,9 @@
 #include "objects/QNModelUnit.h"
 #include "objects/QNObjectEnvironment.h"
 #include "objects/QNPObject.h"
+#include "objects/QNModelParticles.h"
 #include "objects/QNPObjectAssetCharacter.h"
+#include "objects/QNPObjectAssetParticles.h"
 #include "objects/QNPObjectAssetPowerup.h"
 #include "objects/QNPObjectAssetUnit.h"
 
@@ -124,8 +126,7 @@ QNPObject* createObject(QNModel* model) {
         auto* powerup = dynamic_cast<QNModelObjectAssetPowerup*>(model);
         return powerup ? createPowerup(powerup) : nullptr;
     }
-    // Lights, trails, flags, mirrors and particles are drawn effects only; they come with their
-    // own runtimes. The logic-only assets and teleports exist as plain objects of their kind.
+    // Lights, trails, flags and mirrors are drawn effects only; they come with their own runtimes. The logic-only assets and teleports exist as plain objects of their kind.
     if (name == "QNModelObjectAssetLight") return nullptr;
     if (name == "QNModelObjectAssetLogic") return createPlaceholder(model, QNPObject::kKindLogic);
     if (name == "QNModelObjectAssetTrail") return nullptr;
@@ -134,7 +135,10 @@ QNPObject* createObject(QNModel* model) {
     if (name == "QNModelObjectAssetTeleport") return createPlaceholder(model, QNPObject::kKindTeleport);
     if (name == "QNModelObjectAssetGatekeeper") return createPlaceholder(model, QNPObject::kKindLogic);
     if (name == "QNModelObjectAssetMirror") return nullptr;
-    if (name == "QNModelObjectAssetParticles") return nullptr;
+    if (name == "QNModelObjectAssetParticles") {
+        auto* particles = dynamic_cast<QNModelObjectAssetParticles*>(model);
+        return particles ? QNPObjectAssetParticles::create(particles) : nullptr;
+    }
     if (name == "QNModelObjectAssetScreenJump") return createPlaceholder(model, QNPObject::kKindLogic);
     return nullptr;
 }

@@ -18,6 +18,7 @@
 #include "objects/QNModelComponentMotion.h"
 #include "objects/QNModelObjectGroup.h"
 #include "objects/QNModelObjectInstance.h"
+#include "objects/QNModelParticles.h"
 #include "objects/QNModelPowerup.h"
 #include "objects/QNModelUnit.h"
 #include "presentation/QNModelAnimation.h"
@@ -101,8 +102,8 @@ const ProgramClass kProgramClasses[] = {
     {"QNModelObjectAssetLight", assetObject},
     {"QNModelObjectAssetLogic", assetObject},
     {"QNModelObjectAssetMirror", assetObject},
-    {"QNModelObjectAssetParticles", assetObject},
-    {"QNModelObjectAssetParticlesEmitter", compound},
+    {"QNModelObjectAssetParticles", typed<QNModelObjectAssetParticles>},
+    {"QNModelObjectAssetParticlesEmitter", typed<QNModelObjectAssetParticlesEmitter>},
     {"QNModelObjectAssetPath", assetObject},
     {"QNModelObjectAssetPowerup", typed<QNModelObjectAssetPowerup>},
     {"QNModelObjectAssetScreenJump", assetObject},
