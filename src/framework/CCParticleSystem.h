@@ -79,6 +79,12 @@ public:
     /// Particles born since initialisation (for diagnostics and tests).
     unsigned long getEmittedCount() const { return m_emitted; }
     const tCCParticle* particles() const { return m_particles.data(); }
+    /// Where particle `p` is drawn in the system's space: free and relative particles stay where
+    /// they were born while the system moves on.
+    CCPoint drawPosition(const tCCParticle& p) const {
+        if (m_positionType == kCCPositionTypeGrouped) return p.pos;
+        return CCPoint(p.pos.x - (m_anchorNow.x - p.startPos.x), p.pos.y - (m_anchorNow.y - p.startPos.y));
+    }
 
     /// Only kCCParticleModeGravity is built; any other mode is logged and ignored.
     void setEmitterMode(int mode);
@@ -146,12 +152,6 @@ protected:
     /// Where the system's space is now, as particles of the current position type remember it.
     CCPoint currentAnchor();
     void initParticle(tCCParticle& p);
-    /// Where particle `p` is drawn in the system's space: free and relative particles stay where
-    /// they were born while the system moves on.
-    CCPoint drawPosition(const tCCParticle& p) const {
-        if (m_positionType == kCCPositionTypeGrouped) return p.pos;
-        return CCPoint(p.pos.x - (m_anchorNow.x - p.startPos.x), p.pos.y - (m_anchorNow.y - p.startPos.y));
-    }
 
     std::vector<tCCParticle> m_particles; // capacity fixed at initialisation
     unsigned int m_totalParticles = 0;
