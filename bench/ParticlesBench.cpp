@@ -27,7 +27,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_ParticlesFrame(benchmark::State& state) {
     qn::setGLDisabled(true);
-    std::srand(1);
+    CCParticleSystem::seedRandom(1);
     const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     CCTexture2D* textures[2];
     for (CCTexture2D*& t : textures) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <random>
 
 #include "framework/CCTexture2D.h"
 #include "platform/DebugLog.h"
@@ -11,8 +11,17 @@ namespace cocos2d {
 
 namespace {
 
-/// A uniform draw in [-1, 1] from rand().
-float randomMinus1To1() { return (float)std::rand() / (float)RAND_MAX * 2.0f - 1.0f; }
+std::minstd_rand& randomStream() {
+    static std::minstd_rand stream(1u);
+    return stream;
+}
+
+/// A uniform draw in [-1, 1] from the particles' stream.
+float randomMinus1To1() {
+    std::minstd_rand& r = randomStream();
+    const double unit = (double)(r() - std::minstd_rand::min()) / (double)(std::minstd_rand::max() - std::minstd_rand::min());
+    return (float)(unit * 2.0 - 1.0);
+}
 
 float clampUnit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
@@ -25,6 +34,11 @@ ccColor4F randomColor(const ccColor4F& base, const ccColor4F& var) {
 }
 
 } // namespace
+
+void CCParticleSystem::seedRandom(unsigned int seed) {
+    // minstd_rand refuses 0 as a state; any seed maps to a valid one.
+    randomStream().seed(seed % 2147483646u + 1u);
+}
 
 CCParticleSystem::CCParticleSystem() = default;
 

@@ -56,6 +56,9 @@ public:
     CCParticleSystem();
     ~CCParticleSystem() override;
 
+    /// Restarts the particles' random stream (shared by every system) from `seed`.
+    static void seedRandom(unsigned int seed);
+
     /// Room for `count` particles (1 to kMaxParticles); false otherwise. Starts active, gravity
     /// mode, infinite duration, relative positions.
     virtual bool initWithTotalParticles(unsigned int count);

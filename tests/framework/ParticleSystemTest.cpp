@@ -114,7 +114,7 @@ TEST_F(ParticleSystemTest, ResetKillsTheLivingAndEmitsAgain) {
 
 TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
     auto positions = [this]() {
-        std::srand(1234);
+        CCParticleSystem::seedRandom(1234);
         CCParticleSystemQuad* s = fountain(200, 80.0f, 2.0f);
         s->setPosVar(CCPoint(10, 4));
         run(s, 90);

@@ -50,7 +50,7 @@ TEST(ParticleDrawingTest, ASeededBurstLooksTheSameEveryRun) {
     CCEGLView::sharedOpenGLView()->setFrameSize(128.0f, 128.0f);
     CCEGLView::sharedOpenGLView()->setDesignResolutionSize(128.0f, 128.0f, kResolutionShowAll);
 
-    std::srand(42);
+    CCParticleSystem::seedRandom(42);
     CCParticleSystemQuad* burst = CCParticleSystemQuad::createWithTotalParticles(60);
     ASSERT_NE(burst, nullptr);
     burst->setTexture(softDot());
