@@ -130,6 +130,9 @@ TEST_F(SampleRun, TheWorldRunsPausesResumesAndIsLeftAndEnteredAgain) {
     EXPECT_EQ(menu["scene"], "ui");
     EXPECT_EQ(menu["screens"], json::array({"QNPScreenMainMenu"}));
     EXPECT_EQ(again["scene"], "world");
-    EXPECT_EQ(again["objects"]["total"], 16) << again["objects"];
+    // The second run has streamed in the cannon's section by now, with its smoke, and its torch
+    // whose look holds a flame effect: three objects more than the first.
+    EXPECT_EQ(again["objects"]["total"], 19) << again["objects"];
+    EXPECT_EQ(again["objects"]["effect"], 2) << again["objects"];
     EXPECT_TRUE(has(qntest::readFile(m_dir.file("log.txt")), "QNPScreenScene - deallocated"));
 }
