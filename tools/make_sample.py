@@ -301,6 +301,7 @@ def main():
     # The sample's topic modules use this file's helpers, so they are imported once it is whole.
     import sample_motion
     import sample_shop
+    import sample_particles
     import sample_effects
     import sample_special
     import sample_locks
@@ -604,8 +605,10 @@ def main():
               coins((420, 190), (470, 190), (520, 190), (900, 250), (940, 250), (980, 250)),
               1136)
     # The cannon at the far end shoots along the ground: jump over each cannonball.
+    # Smoke puffs from the cannon's muzzle, and a torch burns before it (tools/sample_particles.py).
+    effects = sample_particles.add_particles(p, kv, attr, tool, OUT, 1060, faces["flag"], p.box(40, 76))
     p.section("Cannon", world_screen, [sky(), floor(-8, 240), floor(400, 1144)] + cannon_at(1060) +
-              coins((600, 180), (700, 180)) + sample_effects.add_effects(p, attr, kv, tool, OUT),
+              coins((600, 180), (700, 180)) + sample_effects.add_effects(p, attr, kv, tool, OUT) + effects,
               1136)
 
     # Step 12: the navigation graph: start -> menu; menu -> options, menu -> world; the world's HUD

@@ -13,7 +13,9 @@
 #include "objects/QNModelUnit.h"
 #include "objects/QNObjectEnvironment.h"
 #include "objects/QNPObject.h"
+#include "objects/QNModelParticles.h"
 #include "objects/QNPObjectAssetCharacter.h"
+#include "objects/QNPObjectAssetParticles.h"
 #include "objects/QNPObjectAssetPowerup.h"
 #include "objects/QNPObjectAssetUnit.h"
 #include "objects/QNPObjectAssetGatekeeper.h"
@@ -143,7 +145,10 @@ QNPObject* createObject(QNModel* model) {
     if (name == "QNModelObjectAssetGatekeeper")
         return createSpecial<QNPObjectAssetGatekeeper, QNModelObjectAssetGatekeeper>(model);
     if (name == "QNModelObjectAssetMirror") return QNPObjectAssetMirror::create(dynamic_cast<QNModelObjectAssetMirror*>(model));
-    if (name == "QNModelObjectAssetParticles") return nullptr;
+    if (name == "QNModelObjectAssetParticles") {
+        auto* particles = dynamic_cast<QNModelObjectAssetParticles*>(model);
+        return particles ? QNPObjectAssetParticles::create(particles) : nullptr;
+    }
     if (name == "QNModelObjectAssetScreenJump")
         return createSpecial<QNPObjectAssetScreenJump, QNModelObjectAssetScreenJump>(model);
     return nullptr;

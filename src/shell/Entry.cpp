@@ -11,6 +11,7 @@
 #include "framework/CCApplication.h"
 #include "framework/CCDirector.h"
 #include "framework/CCEGLView.h"
+#include "framework/CCParticleSystem.h"
 #include "framework/CCRenderer.h"
 #include "framework/CCScene.h"
 #include "platform/Clock.h"
@@ -86,6 +87,7 @@ int playerMain(int argc, char** argv) {
         return fail("qnplayer: cannot enter the project folder '" + options.projectDir + "'");
 
     std::srand(options.hasSeed ? options.seed : static_cast<unsigned>(std::time(nullptr)));
+    cocos2d::CCParticleSystem::seedRandom(options.hasSeed ? options.seed : static_cast<unsigned>(std::time(nullptr)));
     if (options.headless) useSimulatedClock(options.clockStart);
     CCApplication::setRunOptions(options);
 

@@ -1,7 +1,6 @@
 #include "shell/ProgramClasses.h"
 
 #include "model/QNModelComponent.h"
-#include "model/QNModelCompound.h"
 #include "model/QNModelController.h"
 #include "model/QNModelGeneralSettings.h"
 #include "navigation/QNModelObjectButton.h"
@@ -22,6 +21,7 @@
 #include "objects/QNModelComponentMotion.h"
 #include "objects/QNModelObjectGroup.h"
 #include "objects/QNModelObjectInstance.h"
+#include "objects/QNModelParticles.h"
 #include "objects/QNModelPowerup.h"
 #include "objects/QNModelSpecialAssets.h"
 #include "objects/QNModelUnit.h"
@@ -41,17 +41,6 @@ namespace qn {
 namespace {
 
 using Creator = QNModelController::Creator;
-
-/// A model that holds components (objects, assets, worlds), for classes whose type is not written yet.
-Creator compound(const char* className) {
-    return [className]() -> QNModel* { return new QNModelCompound(className); };
-}
-
-/// A placed asset object (transform, opacity, depth, "Asset"), for kinds whose own model is not
-/// written yet.
-Creator assetObject(const char* className) {
-    return [className]() -> QNModel* { return new QNModelObjectAsset(className, "Untitled"); };
-}
 
 /// A model of a written type; the type carries its own class name.
 template <typename Model> Creator typed(const char*) {
@@ -107,8 +96,8 @@ const ProgramClass kProgramClasses[] = {
     {"QNModelObjectAssetLight", typed<QNModelObjectAssetLight>},
     {"QNModelObjectAssetLogic", typed<QNModelObjectAssetLogic>},
     {"QNModelObjectAssetMirror", typed<QNModelObjectAssetMirror>},
-    {"QNModelObjectAssetParticles", assetObject},
-    {"QNModelObjectAssetParticlesEmitter", compound},
+    {"QNModelObjectAssetParticles", typed<QNModelObjectAssetParticles>},
+    {"QNModelObjectAssetParticlesEmitter", typed<QNModelObjectAssetParticlesEmitter>},
     {"QNModelObjectAssetPath", typed<QNModelObjectAssetPath>},
     {"QNModelObjectAssetPowerup", typed<QNModelObjectAssetPowerup>},
     {"QNModelObjectAssetScreenJump", typed<QNModelObjectAssetScreenJump>},

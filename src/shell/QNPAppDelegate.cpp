@@ -4,6 +4,7 @@
 
 #include "framework/CCDirector.h"
 #include "framework/CCEGLView.h"
+#include "framework/CCParticleSystem.h"
 #include "framework/CCScene.h"
 #include "framework/CCSpriteFrameCache.h"
 #include "model/QNModelController.h"
@@ -49,6 +50,7 @@ bool QNPAppDelegate::applicationDidFinishLaunching() {
     // The command line's seed wins over the clock, so scripted runs are repeatable.
     const qn::RunOptions& options = runOptions();
     std::srand(options.hasSeed ? options.seed : (unsigned)qn::nowSeconds());
+    cocos2d::CCParticleSystem::seedRandom(options.hasSeed ? options.seed : (unsigned)qn::nowSeconds());
     QNModelController::sharedModelController();
     CCDirector* director = CCDirector::sharedDirector();
     director->setOpenGLView(CCEGLView::sharedOpenGLView());

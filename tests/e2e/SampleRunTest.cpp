@@ -131,6 +131,7 @@ TEST_F(SampleRun, TheWorldRunsPausesResumesAndIsLeftAndEnteredAgain) {
     EXPECT_EQ(menu["scene"], "ui");
     EXPECT_EQ(menu["screens"], json::array({"QNPScreenMainMenu"}));
     EXPECT_EQ(again["scene"], "world");
+    // The second run starts afresh: the same sections as the first, nothing left over.
     EXPECT_EQ(again["objects"]["total"], 20) << again["objects"];
     EXPECT_TRUE(has(qntest::readFile(m_dir.file("log.txt")), "QNPScreenScene - deallocated"));
 }

@@ -172,7 +172,7 @@ TEST_F(ObjectFactoryTest, EachClassMakesItsKindOrNothing) {
         {"QNModelObjectAssetTeleport", QNPObject::kKindTeleport},
         {"QNModelObjectAssetGatekeeper", QNPObject::kKindLogic},
         {"QNModelObjectAssetMirror", QNPObject::kKindMirror},
-        {"QNModelObjectAssetParticles", -1},
+        {"QNModelObjectAssetParticles", QNPObject::kKindEffect}, // no emitters: draws nothing
         {"QNModelObjectAssetScreenJump", QNPObject::kKindLogic},
         {"QNModelObjectImage", -1},
         {"QNModelObjectGroup", -1},
