@@ -27,6 +27,7 @@ struct IgnoreGlDriverLeaks {
 #include "presentation/QNPObjectAssetFlag.h"
 #include "presentation/QNPObjectAssetLight.h"
 #include "presentation/QNPObjectAssetTrail.h"
+#include "world/QNEffectRandom.h"
 #include "world/QNGradientNoise.h"
 
 using namespace cocos2d;
@@ -49,9 +50,9 @@ protected:
         CCEGLView::sharedOpenGLView()->setFrameSize(64, 64);
         CCEGLView::sharedOpenGLView()->setDesignResolutionSize(64, 64, kResolutionShowAll);
         if (!gl->ok()) return false;
-        // The wave's noise table is drawn with rand() on first use: the same one whichever test
-        // runs first.
-        std::srand(7);
+        // The wave's noise table is drawn from the effect source on first use: the same one
+        // whichever test runs first.
+        qn::seedEffectRandom(7);
         qn::noise1(0.5f);
         // A radial light map and a striped ribbon picture, under the names the effects load.
         std::vector<unsigned char> radial(32 * 32 * 4), stripes(16 * 16 * 4);
