@@ -85,6 +85,9 @@ void QNPObjectAssetTrail::update(float dt) {
     if (!m_trail) return;
     m_elapsed += dt * 0.5f;
     if (m_count == 0) {
+        // Start where the object is now: a trail built inside an animation made its body before
+        // it joined its owner, and would otherwise streak in from the game layer's origin.
+        m_points[0] = headPosition();
         m_points[1] = m_points[0];
         m_waves[1] = m_waves[0];
         m_count = 2;

@@ -103,6 +103,25 @@ TEST_F(RibbonMirrorTest, TrailSamplesItsPathBySegments) {
     }
 }
 
+TEST_F(RibbonMirrorTest, TrailPlacedAfterItsBodyStartsWhereItsOwnerIs) {
+    // As in an animation: the trail is made and gets its body before it joins its owner.
+    auto* model = new QNModelObjectAssetTrail();
+    model->setProperty("Length", 400.0f);
+    model->setProperty("Speed", 0.0f);
+    QNPObjectAssetTrail* t = QNPObjectAssetTrail::create(model);
+    model->release();
+    t->setGameLayer(layer);
+    t->createBody(nullptr, true);
+    CCNode* owner = CCNode::create();
+    owner->setPosition(CCPoint(500, 300));
+    layer->addChild(owner);
+    owner->addChild(t);
+    t->update(1.0f / 60);
+    EXPECT_EQ(t->count(), 2) << "no streak in from the origin";
+    EXPECT_FLOAT_EQ(t->point(1).x, 500.0f);
+    EXPECT_FLOAT_EQ(t->point(1).y, 300.0f);
+}
+
 TEST_F(RibbonMirrorTest, TrailNeverKeepsMoreThan39Points) {
     QNPObjectAssetTrail* t = trail();
     for (int frame = 1; frame <= 20; ++frame) {
