@@ -514,7 +514,7 @@ def main():
                   attr("Lives", kv("value", "3.000000")))
     runner_asset = p.add("QNModelAssetCharacter", attr("Name", kv("value", "Runner")) +
                          attr("Collision Shape", p.circle(28)) + attr("Game Over Delay", kv("value", "2.000000")),
-                         attr("Default Animation", kv("value", p.look("Runner", faces["runner"]))) +
+                         attr("Default Animation", kv("value", sample_effects.runner_look(p, attr, kv, faces["runner"]))) +
                          attr("Jump Sound", kv("value", sounds["jump"])) +
                          attr("Defeated Sound", kv("value", sounds["death"])) +
                          "<key>components</key><array>" +
@@ -608,7 +608,7 @@ def main():
     # Smoke puffs from the cannon's muzzle, and a torch burns before it (tools/sample_particles.py).
     effects = sample_particles.add_particles(p, kv, attr, tool, OUT, 1060, faces["flag"], p.box(40, 76))
     p.section("Cannon", world_screen, [sky(), floor(-8, 240), floor(400, 1144)] + cannon_at(1060) +
-              coins((600, 180), (700, 180)) + sample_effects.add_effects(p, attr, kv, tool, OUT) + effects,
+              coins((600, 180), (700, 180)) + sample_effects.add_effects(p, attr, kv, tool, OUT, ledge) + effects,
               1136)
 
     # Step 12: the navigation graph: start -> menu; menu -> options, menu -> world; the world's HUD

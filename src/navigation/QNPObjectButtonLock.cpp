@@ -8,6 +8,7 @@
 #include "navigation/QNPNavigationController.h"
 #include "navigation/QNUnlocks.h"
 #include "services/QNPSettingsController.h"
+#include "services/QNPurchaseService.h"
 
 using namespace cocos2d;
 
@@ -86,19 +87,12 @@ void QNPObjectButtonLock::activate() {
     } else if (method == "kInAppPurchase") {
         const std::string identifier = model->storeIdentifier();
         if (!identifier.empty()) {
-            // The store may answer after the screen has gone: the button stays alive until then
-            // and, once off screen, only the entry is opened.
-            retain();
-            const std::string name = model->displayName();
-            qn::unlockServices().purchase(identifier, [this, name]() {
-                if (getParent()) {
-                    unlock();
-                } else {
-                    qn::lockState(name) = false;
-                    QNPSettingsController::sharedSettings()->save();
-                }
-                release();
-            });
+            // The service keeps this button alive until its answer, which may come after the
+            // screen has gone.
+            QNPurchaseService* store = QNPurchaseService::sharedService();
+            store->setCompletionTarget(
+                this, (QNPurchaseService::SEL_PurchaseHandler)&QNPObjectButtonLock::purchaseDidComplete);
+            store->purchase(identifier);
         }
     }
     QNPSettingsController::sharedSettings()->save();
@@ -113,4 +107,17 @@ void QNPObjectButtonLock::unlock() {
         activate();
     else
         QNPSettingsController::sharedSettings()->save();
+}
+
+void QNPObjectButtonLock::purchaseDidComplete(const std::string& identifier) {
+    QNModelObjectLockButton* model = lockModel();
+    // Another product's answer opens nothing here.
+    if (!model || identifier != model->storeIdentifier()) return;
+    if (getParent()) {
+        unlock();
+        return;
+    }
+    // Off screen only the entry opens: there is nothing to follow.
+    qn::lockState(model->displayName()) = false;
+    QNPSettingsController::sharedSettings()->save();
 }

@@ -27,6 +27,9 @@ public:
     bool isLocked() const { return m_locked; }
     /// Opens the entry; with "Auto Follow" goes on at once, otherwise saves.
     void unlock();
+    /// The purchase service's answer for `identifier`: opens the lock when it is this button's
+    /// product (only the entry when the button is no longer on a screen).
+    void purchaseDidComplete(const std::string& identifier);
 
 private:
     QNPObjectButtonLock() = default;

@@ -4,6 +4,7 @@
 
 #include "model/QNModelController.h"
 #include "navigation/QNLockStates.h"
+#include "navigation/QNLockWidgets.h"
 #include "navigation/QNModelObjectButtonPurchase.h"
 #include "navigation/QNModelScreen.h"
 #include "navigation/QNPNavigationController.h"
@@ -135,6 +136,9 @@ void QNPObjectButtonPurchase::buyWithCoins() {
     if (m_rewarded)
         for (QNModel* model : QNModelController::sharedModelController()->modelsOfClass("QNModelScreen"))
             if (auto* screen = dynamic_cast<QNModelScreen*>(model)) screen->interstitialCounter = 0;
+    // Coins spent here may leave no character affordable, or a reward may make one so.
+    if (QNPScreen* top = QNPNavigationController::sharedController()->topScreenLayer())
+        qn::refreshRandomUnlockButton(top);
 }
 
 void QNPObjectButtonPurchase::purchaseDidComplete(const std::string& identifier) {

@@ -6,7 +6,10 @@
 #include "navigation/QNModelObjectLocks.h"
 #include "navigation/QNUnlocks.h"
 #include "presentation/QNPAnimationObject.h"
+#include "services/QNAdController.h"
 #include "services/QNPSettingsController.h"
+#include "services/QNPlatformServices.h"
+#include "services/QNPurchaseService.h"
 
 using namespace cocos2d;
 
@@ -101,25 +104,22 @@ void QNPObjectButtonUnlockCharacter::purchase() {
         } else {
             CCLog("not enought coins to unlock");
         }
-    } else if (method == "kInAppPurchase" || method == "kRewardedVideos") {
-        if (method == "kInAppPurchase" && qn::characterString(character, "Store Identifier").empty()) return;
-        // A late answer reaches only the store, not a button that has gone.
-        const int index = m_characterIndex;
-        retain();
-        auto completed = [this, index]() {
-            if (getParent())
-                unlockCharacter();
-            else
-                qn::unlockAndSelectCharacter(index);
-            release();
-        };
-        if (method == "kInAppPurchase")
-            qn::unlockServices().purchase(qn::characterString(character, "Store Identifier"), completed);
-        else
-            qn::unlockServices().showRewardedVideo(completed);
+    } else if (method == "kInAppPurchase") {
+        const std::string identifier = qn::characterString(character, "Store Identifier");
+        if (identifier.empty()) return;
+        // The services keep this button alive until they answer, which may be after its screen
+        // has gone.
+        QNPurchaseService* store = QNPurchaseService::sharedService();
+        store->setCompletionTarget(
+            this, (QNPurchaseService::SEL_PurchaseHandler)&QNPObjectButtonUnlockCharacter::purchaseDidComplete);
+        store->purchase(identifier);
+    } else if (method == "kRewardedVideos") {
+        QNAdController* ads = QNAdController::sharedController();
+        ads->setRewardTarget(this, callfunc_selector(QNPObjectButtonUnlockCharacter::rewardedVideoDidComplete));
+        ads->showRewardedVideo();
     } else if (method == "kWebLink") {
         const std::string link = qn::characterString(character, "Web Link");
-        if (!link.empty()) qn::unlockServices().openUrl(link);
+        if (!link.empty()) QNPlatformServices::sharedServices()->openUrl(link);
         m_pendingUnlock = true;
         m_countdown = kWebLinkUnlockFrames;
     }
@@ -128,4 +128,18 @@ void QNPObjectButtonUnlockCharacter::purchase() {
 void QNPObjectButtonUnlockCharacter::unlockCharacter() {
     if (!qn::unlockAndSelectCharacter(m_characterIndex)) return;
     showLook(kLookSelected);
+}
+
+void QNPObjectButtonUnlockCharacter::purchaseDidComplete(const std::string& identifier) {
+    QNModel* character = qn::characterAt(m_characterIndex);
+    if (!character || identifier != qn::characterString(character, "Store Identifier")) return;
+    rewardedVideoDidComplete();
+}
+
+void QNPObjectButtonUnlockCharacter::rewardedVideoDidComplete() {
+    // A late answer after the screen has gone reaches only the store.
+    if (getParent())
+        unlockCharacter();
+    else
+        qn::unlockAndSelectCharacter(m_characterIndex);
 }

@@ -3,6 +3,8 @@
 // store says, selects the character when it is unlocked and otherwise runs its purchase (coins,
 // a store purchase, a rewarded video or a web link).
 
+#include <string>
+
 #include "navigation/QNPObjectButton.h"
 
 class QNPAnimationObject;
@@ -28,6 +30,10 @@ public:
     int characterIndex() const { return m_characterIndex; }
     /// Unlocks and selects the character, shows the selected look.
     void unlockCharacter();
+    /// The purchase service's answer: unlocks when `identifier` is the character's product.
+    void purchaseDidComplete(const std::string& identifier);
+    /// The ad controller's reward: unlocks the character.
+    void rewardedVideoDidComplete();
 
 private:
     QNPObjectButtonUnlockCharacter() = default;

@@ -17,8 +17,11 @@
 #include "navigation/QNUnlocks.h"
 #include "presentation/QNModelAnimation.h"
 #include "presentation/QNPAnimationObject.h"
+#include "services/QNAdController.h"
 #include "services/QNModelSound.h"
 #include "services/QNPSettingsController.h"
+#include "services/QNPlatformServices.h"
+#include "services/QNPurchaseService.h"
 
 using namespace cocos2d;
 
@@ -240,29 +243,37 @@ void QNPObjectCharacterSelector::attemptUnlock(int index) {
     } else if (method == "kInAppPurchase") {
         const std::string identifier = qn::characterString(character, "Store Identifier");
         if (!identifier.empty()) {
-            retain();
-            qn::unlockServices().purchase(identifier, [this, identifier]() {
-                CCLog("[QNPObjectButtonPurchase] purchase did complete: %s", identifier.c_str());
-                const std::vector<QNModel*> characters = qn::characterModels();
-                for (std::size_t i = 0; i < characters.size(); ++i)
-                    if (qn::characterPurchaseMethod(characters[i]) == "kInAppPurchase" &&
-                        qn::characterString(characters[i], "Store Identifier") == identifier)
-                        unlockAndSelect((int)i);
-                release();
-            });
+            // The services keep the selector alive until they answer.
+            QNPurchaseService* store = QNPurchaseService::sharedService();
+            store->setCompletionTarget(
+                this, (QNPurchaseService::SEL_PurchaseHandler)&QNPObjectCharacterSelector::purchaseDidComplete);
+            store->purchase(identifier);
         }
     } else if (method == "kRewardedVideos") {
-        retain();
-        qn::unlockServices().showRewardedVideo([this]() {
-            unlockAndSelect(m_current);
-            release();
-        });
+        QNAdController* ads = QNAdController::sharedController();
+        ads->setRewardTarget(this, callfunc_selector(QNPObjectCharacterSelector::rewardedVideoDidComplete));
+        ads->showRewardedVideo();
     } else if (method == "kWebLink") {
         const std::string link = qn::characterString(character, "Web Link");
-        if (!link.empty()) qn::unlockServices().openUrl(link);
+        if (!link.empty()) QNPlatformServices::sharedServices()->openUrl(link);
         m_pendingUnlock = true;
         m_countdown = kWebLinkUnlockFrames;
     }
+    refreshLooks();
+}
+
+void QNPObjectCharacterSelector::purchaseDidComplete(const std::string& identifier) {
+    CCLog("[QNPObjectButtonPurchase] purchase did complete: %s", identifier.c_str());
+    const std::vector<QNModel*> characters = qn::characterModels();
+    for (std::size_t i = 0; i < characters.size(); ++i)
+        if (qn::characterPurchaseMethod(characters[i]) == "kInAppPurchase" &&
+            qn::characterString(characters[i], "Store Identifier") == identifier)
+            unlockAndSelect((int)i);
+    refreshLooks();
+}
+
+void QNPObjectCharacterSelector::rewardedVideoDidComplete() {
+    unlockAndSelect(m_current);
     refreshLooks();
 }
 

@@ -4,6 +4,7 @@
 // selected one as it is shown; a locked one shows its coin price and an unlock button, and an
 // affordable locked character may be suggested with a pulsing button.
 
+#include <string>
 #include <vector>
 
 #include "framework/CCNode.h"
@@ -54,6 +55,10 @@ public:
     /// Taps of the unlock-current and suggestion buttons.
     void unlockCurrentTapped(cocos2d::CCObject* sender);
     void suggestionTapped(cocos2d::CCObject* sender);
+    /// The purchase service's answer: every character sold as `identifier` is unlocked.
+    void purchaseDidComplete(const std::string& identifier);
+    /// The ad controller's reward: the current character is unlocked.
+    void rewardedVideoDidComplete();
     cocos2d::CCLabelBMFont* priceLabel() const { return m_priceLabel; }
     cocos2d::CCNode* unlockCurrentButton() const { return m_unlockButton; }
     cocos2d::CCNode* suggestionButton() const { return m_suggestionButton; }

@@ -28,23 +28,6 @@ bool payCoins(float price) {
     return true;
 }
 
-UnlockServices& unlockServices() {
-    static UnlockServices services = [] {
-        UnlockServices s;
-        s.purchase = [](const std::string&, std::function<void()> completed) {
-            if (completed) completed();
-        };
-        s.showRewardedVideo = [](std::function<void()> rewarded) {
-            if (rewarded) rewarded();
-        };
-        s.openUrl = [](const std::string& url) { QNPlatformServices::sharedServices()->openUrl(url); };
-        // The platform shows no message box: the text goes to the log.
-        s.showMessage = [](const std::string& text) { CCLog("[QNPlatformServices] message: %s", text.c_str()); };
-        return s;
-    }();
-    return services;
-}
-
 int characterIndexOfId(unsigned id) {
     const std::vector<QNModel*> characters = characterModels();
     for (std::size_t i = 0; i < characters.size(); ++i)
@@ -124,7 +107,7 @@ void evaluateUnlocker(QNModel* model) {
 int unlockRandomCharacter() {
     const std::vector<int> candidates = affordableLockedCharacters();
     if (candidates.empty()) {
-        unlockServices().showMessage("Sorry!  You don't have enough currency to unlock this character.");
+        QNPlatformServices::sharedServices()->showMessage("Sorry!  You don't have enough currency to unlock this character.");
         return -1;
     }
     const int index = candidates[std::rand() % candidates.size()];

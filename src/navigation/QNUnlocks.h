@@ -1,9 +1,9 @@
 #pragma once
 // What locks and characters share: the coins they are paid with (the game-wide record's coins),
-// the store and ad services that complete a purchase, unlocking characters, unlockers evaluated
-// when their screen loads, and the random unlock of an affordable character.
+// unlocking characters, unlockers evaluated when their screen loads, and the random unlock of an
+// affordable character. Store purchases and rewarded videos go to the purchase service and the ad
+// controller, whose targets are the buttons that asked.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,16 +16,6 @@ double coinsTotal();
 /// Pays `price` coins (truncated to whole coins) when the total covers it: total − price, and the
 /// current count never above the total. False, and nothing paid, when the total is short.
 bool payCoins(float price);
-
-/// How purchases, rewarded videos, links and messages reach the platform. On this platform a
-/// purchase completes and a video rewards at once; the program may install the real services.
-struct UnlockServices {
-    std::function<void(const std::string& identifier, std::function<void()> completed)> purchase;
-    std::function<void(std::function<void()> rewarded)> showRewardedVideo;
-    std::function<void(const std::string& url)> openUrl;
-    std::function<void(const std::string& text)> showMessage;
-};
-UnlockServices& unlockServices();
 
 /// The character index of the character model `id`; -1 when no character has that id.
 int characterIndexOfId(unsigned id);

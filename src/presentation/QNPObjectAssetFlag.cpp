@@ -1,7 +1,6 @@
 #include "presentation/QNPObjectAssetFlag.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "framework/CCRenderer.h"
 #include "framework/CCTexture2D.h"
@@ -9,13 +8,13 @@
 #include "presentation/QNEffectMesh.h"
 #include "presentation/QNModelEffectAssets.h"
 #include "presentation/QNModelSpriteContainer.h"
+#include "world/QNEffectRandom.h"
 #include "world/QNGradientNoise.h"
 
 using namespace cocos2d;
 
 namespace {
 const char* const kFlagMap = "data/fx/flagMap.png";
-constexpr float kRandMax = 32767.0f;
 /// The noise repeats every 256 units of its argument.
 constexpr float kNoisePeriod = 256.0f;
 /// The noise argument per unit of phase, per unit of "Wave Length" / 50.
@@ -33,7 +32,7 @@ QNPObjectAssetFlag::QNPObjectAssetFlag(QNModelObjectAssetFlag* model) : QNPObjec
     m_kind = kKindEffect;
     m_solid = false;
     m_moving = true;
-    m_phase = (float)std::rand() / kRandMax * 2.0f - 1.0f;
+    m_phase = qn::effectRandomUnit() * 2.0f - 1.0f;
     QNModelSpriteContainer* container = model->texture();
     m_texture = container ? container->standaloneTexture() : nullptr;
     if (!m_texture) m_texture = CCTextureCache::sharedTextureCache()->addImage(kFlagMap);

@@ -1,13 +1,13 @@
 #include "presentation/QNPObjectAssetTrail.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "framework/CCRenderer.h"
 #include "framework/CCTextureCache.h"
 #include "presentation/QNEffectMesh.h"
 #include "presentation/QNModelEffectAssets.h"
 #include "presentation/QNModelSpriteContainer.h"
+#include "world/QNEffectRandom.h"
 #include "world/QNGradientNoise.h"
 
 using namespace cocos2d;
@@ -17,7 +17,8 @@ const char* const kTrailMap = "data/fx/trailMap.png";
 /// The drift of one update, per unit of "Speed" (about one frame at 60 per second).
 constexpr float kDriftPerUpdate = 0.0166f;
 constexpr float kHalfPi = 1.5707963f;
-constexpr float kRandMax = 32767.0f;
+/// The start phase is drawn in [0, 100): trails placed together wave apart.
+constexpr float kPhaseRange = 100.0f;
 
 bool finitePoint(const CCPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 } // namespace
@@ -33,7 +34,7 @@ QNPObjectAssetTrail::QNPObjectAssetTrail(QNModelObjectAssetTrail* model) : QNPOb
     m_kind = kKindEffect;
     m_solid = false;
     m_moving = true;
-    m_phase = (float)std::rand() / kRandMax * 100.0f;
+    m_phase = qn::effectRandomUnit() * kPhaseRange;
     QNModelSpriteContainer* container = model->texture();
     m_texture = container ? container->standaloneTexture() : nullptr;
     if (!m_texture) m_texture = CCTextureCache::sharedTextureCache()->addImage(kTrailMap);
@@ -84,6 +85,9 @@ void QNPObjectAssetTrail::update(float dt) {
     if (!m_trail) return;
     m_elapsed += dt * 0.5f;
     if (m_count == 0) {
+        // Start where the object is now: a trail built inside an animation made its body before
+        // it joined its owner, and would otherwise streak in from the game layer's origin.
+        m_points[0] = headPosition();
         m_points[1] = m_points[0];
         m_waves[1] = m_waves[0];
         m_count = 2;

@@ -42,6 +42,8 @@ public:
     int drawnVertexCount() const { return m_drawn; }
     const float* vertices() const { return m_vertices; }
     cocos2d::CCTexture2D* texture() const { return m_texture; }
+    /// The start phase of the wave, in [0, 100).
+    float phase() const { return m_phase; }
 
 private:
     /// The node's position converted through its parent into game-layer coordinates.

@@ -91,6 +91,7 @@ void QNAdController::setRewardTarget(CCObject* target, SEL_CallFunc callback) {
 
 void QNAdController::showRewardedVideo() {
     if (!m_rewarded) m_rewarded = QNAdHeyzap::sharedInstance();
+    CCLog("[QNAdController] show rewarded video (no network here: rewarded at once)");
     m_rewarded->showRewardedVideo();
 }
 

@@ -50,6 +50,10 @@ void QNPlatformServices::confirm(const std::string& message, CCObject* target, S
     answered->release();
 }
 
+void QNPlatformServices::showMessage(const std::string& text) {
+    CCLog("[QNPlatformServices] message: %s", text.c_str());
+}
+
 long long QNPlatformServices::shareScore() {
     QNPNavigationController* nav = QNPNavigationController::sharedController();
     if (!nav->worldLayer()) return -1;

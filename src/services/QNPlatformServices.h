@@ -32,7 +32,9 @@ public:
     }
     void openReview() {}
     void openGameServices() {}
-    void showMessage(const std::string& text) { (void)text; }
+    /// This desktop has no message box: the text goes to the log as
+    /// "[QNPlatformServices] message: <text>".
+    void showMessage(const std::string& text);
     /// Reads the score the general settings' score type names from the running world's record
     /// ("Distance" rounded) and logs it; nothing is shared from this desktop. Returns the score,
     /// or -1 when no world runs.

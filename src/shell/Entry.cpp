@@ -25,6 +25,7 @@
 #include "shell/ShellSnapshotFields.h"
 #include "shell/Snapshot.h"
 #include "shell/Startup.h"
+#include "world/QNEffectRandom.h"
 
 namespace qn {
 namespace {
@@ -86,8 +87,11 @@ int playerMain(int argc, char** argv) {
     if (chdir(options.projectDir.c_str()) != 0)
         return fail("qnplayer: cannot enter the project folder '" + options.projectDir + "'");
 
-    std::srand(options.hasSeed ? options.seed : static_cast<unsigned>(std::time(nullptr)));
-    cocos2d::CCParticleSystem::seedRandom(options.hasSeed ? options.seed : static_cast<unsigned>(std::time(nullptr)));
+    const unsigned seed = options.hasSeed ? options.seed : static_cast<unsigned>(std::time(nullptr));
+    std::srand(seed);
+    // Effects draw from their own source, so adding one never changes the sections a run meets.
+    seedEffectRandom(seed);
+    cocos2d::CCParticleSystem::seedRandom(seed);
     if (options.headless) useSimulatedClock(options.clockStart);
     CCApplication::setRunOptions(options);
 

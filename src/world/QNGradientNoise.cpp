@@ -1,8 +1,9 @@
 #include "world/QNGradientNoise.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <utility>
+
+#include "world/QNEffectRandom.h"
 
 namespace qn {
 namespace {
@@ -16,10 +17,10 @@ struct GradientTable {
     GradientTable() {
         for (int i = 0; i < kSize; ++i) {
             permutation[i] = i;
-            gradients[i] = (float)((std::rand() % (kSize * 2)) - kSize) / kSize;
+            gradients[i] = (float)(effectRandomBelow(kSize * 2) - kSize) / kSize;
         }
         for (int i = kSize - 1; i > 0; --i) {
-            const int j = std::rand() % kSize;
+            const int j = effectRandomBelow(kSize);
             std::swap(permutation[i], permutation[j]);
         }
         for (int i = 0; i < kSize + 2; ++i) {

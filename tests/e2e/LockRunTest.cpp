@@ -188,6 +188,56 @@ TEST_F(LockRun, WithNothingAffordableTheRandomUnlockIsHiddenAndSaysSorry) {
     EXPECT_FALSE(contains(log(), "Sorry!")) << log();
 }
 
+TEST_F(LockRun, LocksAndCharactersSoldInTheStoreOrForAVideoGoThroughThoseServices) {
+    // A lock sold in the store, a character sold in the store and one given for a rewarded video.
+    writeMenu({700, 701, 702}, {{"L2", "QNPScreenLevelTwo"}});
+    writeClass("QNModelObjectLockButton",
+               model("QNModelObjectLockButton", 700,
+                     value("Name", "L2") + choice("Unlock", "kInAppPurchase") +
+                         value("Store Identifier", "com.game.l2") + value("Position", "{300,300}")));
+    writeClass("QNModelAssetCharacter",
+               model("QNModelAssetCharacter", 900, value("Name", "Runner")) +
+                   model("QNModelAssetCharacter", 901,
+                         value("Name", "Sold") + choice("Purchase Method", "kInAppPurchase") +
+                             value("Store Identifier", "com.game.hero")) +
+                   model("QNModelAssetCharacter", 902,
+                         value("Name", "Watched") + choice("Purchase Method", "kRewardedVideos")));
+    writeClass("QNModelObjectButtonCharacterUnlock",
+               model("QNModelObjectButtonCharacterUnlock", 701,
+                     value("Name", "Buy") + choice("Character", "901") + value("Position", "{600,300}")) +
+                   model("QNModelObjectButtonCharacterUnlock", 702,
+                         value("Name", "Watch") + choice("Character", "902") + value("Position", "{900,300}")));
+    auto result = play(kLoaded + 40, at(0, "tap 300 300") + at(10, "dump lock.json") + at(12, "tap 600 300") +
+                                         at(22, "dump sold.json") + at(24, "tap 900 300") + at(34, "dump watched.json"));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(count(log(), "[QNPurchaseService] purchase: com.game.l2"), 1) << log();
+    EXPECT_EQ(dump("lock.json")["settings"]["locks"]["L2"], false);
+    EXPECT_EQ(dump("lock.json")["screen"], "QNPScreenMenu") << "no auto follow";
+    EXPECT_EQ(count(log(), "[QNPurchaseService] purchase: com.game.hero"), 1) << log();
+    EXPECT_EQ(dump("sold.json")["settings"]["selectedCharacter"], 1);
+    EXPECT_EQ(count(log(), "[QNAdController] show rewarded video"), 1) << log();
+    EXPECT_EQ(dump("watched.json")["settings"]["selectedCharacter"], 2);
+}
+
+TEST_F(LockRun, SpendingCoinsInTheShopHidesARandomUnlockThatCanNoLongerBePaid) {
+    // 120 coins cover the 50-coin character until the 100-coin purchase leaves 20.
+    writeMenu({700, 701}, {});
+    writeCharacters({{"kInGameCurrency", 50}});
+    writeClass("QNModelObjectButtonControl",
+               model("QNModelObjectButtonControl", 700,
+                     value("Name", "Random") + choice("Action", "kUnlockCharacter") + value("Position", "{300,300}")));
+    writeClass("QNModelObjectButtonPurchase",
+               model("QNModelObjectButtonPurchase", 701,
+                     value("Name", "Buy") + value("Price", "100") + value("Position", "{700,300}")));
+    seedStore({{"QNP_Scores", kCoins120}});
+    auto result = play(kLoaded + 30, at(0, "tap 700 300") + at(10, "tap 300 300") + at(25, "dump menu.json"));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(dump("menu.json")["scores"]["global"]["coins"]["total"], 20);
+    // Hidden, the random unlock takes no tap: it neither draws nor apologises.
+    EXPECT_FALSE(contains(log(), "Sorry!")) << log();
+    EXPECT_EQ(dump("menu.json")["settings"]["selectedCharacter"], 0);
+}
+
 TEST_F(LockRun, ARedirectCountsTheFirstShowingAndTakesItsOutputFromTheSecond) {
     writeMenu({700}, {{"Redirect", "QNPScreenNews"}}, "Main Menu");
     writeClass("QNModelObjectEventObserver",

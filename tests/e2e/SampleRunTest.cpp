@@ -106,8 +106,9 @@ TEST_F(SampleRun, TheWorldRunsPausesResumesAndIsLeftAndEnteredAgain) {
     auto distance = [](json& state) { return state["scores"]["world"]["distance"]["current"]; };
     EXPECT_EQ(world["scene"], "world");
     EXPECT_EQ(world["screens"], json::array({"QNPScreenHud"}));
-    // Two background layers, the lift and the spinner are among them.
-    EXPECT_EQ(world["objects"]["total"], 20) << world["objects"];
+    // Two background layers, the lift, the spinner and the runner's trail are among them.
+    EXPECT_EQ(world["objects"]["total"], 21) << world["objects"];
+    EXPECT_EQ(world["objects"]["effect"], 1) << "the trail behind the runner";
     EXPECT_EQ(world["objects"]["character"], 1) << world["objects"];
     ASSERT_EQ(world["characters"].size(), 1u) << world["characters"];
     EXPECT_EQ(world["characters"][0]["playing"], true);
@@ -132,6 +133,6 @@ TEST_F(SampleRun, TheWorldRunsPausesResumesAndIsLeftAndEnteredAgain) {
     EXPECT_EQ(menu["screens"], json::array({"QNPScreenMainMenu"}));
     EXPECT_EQ(again["scene"], "world");
     // The second run starts afresh: the same sections as the first, nothing left over.
-    EXPECT_EQ(again["objects"]["total"], 20) << again["objects"];
+    EXPECT_EQ(again["objects"]["total"], 21) << again["objects"];
     EXPECT_TRUE(has(qntest::readFile(m_dir.file("log.txt")), "QNPScreenScene - deallocated"));
 }

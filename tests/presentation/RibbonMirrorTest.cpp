@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "framework/CCAutoreleasePool.h"
 #include "framework/CCImage.h"
@@ -21,6 +22,7 @@
 #include "presentation/QNPObjectAssetLight.h"
 #include "presentation/QNPObjectAssetMirror.h"
 #include "presentation/QNPObjectAssetTrail.h"
+#include "world/QNEffectRandom.h"
 
 using namespace cocos2d;
 
@@ -99,6 +101,25 @@ TEST_F(RibbonMirrorTest, TrailSamplesItsPathBySegments) {
             EXPECT_NEAR(t->point(1).x, 12.5f, 1e-3) << c.what;
         }
     }
+}
+
+TEST_F(RibbonMirrorTest, TrailPlacedAfterItsBodyStartsWhereItsOwnerIs) {
+    // As in an animation: the trail is made and gets its body before it joins its owner.
+    auto* model = new QNModelObjectAssetTrail();
+    model->setProperty("Length", 400.0f);
+    model->setProperty("Speed", 0.0f);
+    QNPObjectAssetTrail* t = QNPObjectAssetTrail::create(model);
+    model->release();
+    t->setGameLayer(layer);
+    t->createBody(nullptr, true);
+    CCNode* owner = CCNode::create();
+    owner->setPosition(CCPoint(500, 300));
+    layer->addChild(owner);
+    owner->addChild(t);
+    t->update(1.0f / 60);
+    EXPECT_EQ(t->count(), 2) << "no streak in from the origin";
+    EXPECT_FLOAT_EQ(t->point(1).x, 500.0f);
+    EXPECT_FLOAT_EQ(t->point(1).y, 300.0f);
 }
 
 TEST_F(RibbonMirrorTest, TrailNeverKeepsMoreThan39Points) {
@@ -183,6 +204,47 @@ TEST_F(RibbonMirrorTest, FlatFlagAndWrappedPhase) {
     flag->setPhase(-0.3f - period);
     flag->buildStrip();
     for (int i = 0; i < 80; ++i) EXPECT_NEAR(flag->vertices()[i], wrapped[(size_t)i], 0.05f) << i;
+}
+
+TEST_F(RibbonMirrorTest, WavePhasesComeFromTheEffectSourceAndLeaveGameplayDrawsAlone) {
+    std::srand(42);
+    const int gameplayDraw = std::rand();
+    // Start phases as drawn, then a few waving frames that use the noise.
+    auto makeWaving = [this](float& trailPhase, float& flagPhase) {
+        auto* flagModel = new QNModelObjectAssetFlag();
+        QNPObjectAssetFlag* f = QNPObjectAssetFlag::create(flagModel);
+        flagModel->release();
+        auto* trailModel = new QNModelObjectAssetTrail();
+        trailModel->setProperty("Wave Height", 20.0f);
+        QNPObjectAssetTrail* t = QNPObjectAssetTrail::create(trailModel);
+        trailModel->release();
+        layer->addChild(t);
+        t->setGameLayer(layer);
+        t->createBody(nullptr, true);
+        trailPhase = t->phase();
+        flagPhase = f->phase();
+        for (int i = 0; i < 5; ++i) {
+            t->setPosition(CCPoint(30.0f * i, 0.0f));
+            t->update(1.0f / 60);
+            f->update(1.0f / 60);
+        }
+        f->buildStrip(); // the noise table is made by now
+    };
+    std::srand(42);
+    qn::seedEffectRandom(5);
+    float trailPhase = 0, flagPhase = 0;
+    makeWaving(trailPhase, flagPhase);
+    EXPECT_EQ(std::rand(), gameplayDraw) << "an effect took a draw that chooses gameplay";
+    EXPECT_GE(trailPhase, 0.0f);
+    EXPECT_LT(trailPhase, 100.0f);
+    EXPECT_GE(flagPhase, -1.0f);
+    EXPECT_LE(flagPhase, 1.0f);
+    // The same seed gives the same phases: a seeded run looks the same every time.
+    qn::seedEffectRandom(5);
+    float trailAgain = 0, flagAgain = 0;
+    makeWaving(trailAgain, flagAgain);
+    EXPECT_EQ(trailAgain, trailPhase);
+    EXPECT_EQ(flagAgain, flagPhase);
 }
 
 TEST_F(RibbonMirrorTest, MirrorTextureSizeFromScale) {

@@ -1,5 +1,6 @@
 // The effects drawn with OpenGL on SDL's off-screen driver and compared with reference pictures:
-// a light without and with shadows, a trail, a waving flag. Skipped when no GL context can be made.
+// a light without and with shadows, a trail, a waving flag, a mirror. Skipped when no GL context
+// can be made.
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,16 @@ struct IgnoreGlDriverLeaks {
 #include "RenderTestUtil.h"
 #include "framework/CCEGLView.h"
 #include "framework/CCImage.h"
+#include "framework/CCLayer.h"
 #include "framework/CCRenderer.h"
 #include "framework/CCTextureCache.h"
 #include "objects/QNPObject.h"
 #include "presentation/QNModelEffectAssets.h"
 #include "presentation/QNPObjectAssetFlag.h"
 #include "presentation/QNPObjectAssetLight.h"
+#include "presentation/QNPObjectAssetMirror.h"
 #include "presentation/QNPObjectAssetTrail.h"
+#include "world/QNEffectRandom.h"
 #include "world/QNGradientNoise.h"
 
 using namespace cocos2d;
@@ -49,9 +53,9 @@ protected:
         CCEGLView::sharedOpenGLView()->setFrameSize(64, 64);
         CCEGLView::sharedOpenGLView()->setDesignResolutionSize(64, 64, kResolutionShowAll);
         if (!gl->ok()) return false;
-        // The wave's noise table is drawn with rand() on first use: the same one whichever test
-        // runs first.
-        std::srand(7);
+        // The wave's noise table is drawn from the effect source on first use: the same one
+        // whichever test runs first.
+        qn::seedEffectRandom(7);
         qn::noise1(0.5f);
         // A radial light map and a striped ribbon picture, under the names the effects load.
         std::vector<unsigned char> radial(32 * 32 * 4), stripes(16 * 16 * 4);
@@ -175,6 +179,45 @@ TEST_F(EffectsDrawingTest, WavingFlag) {
     std::vector<unsigned char> frame = draw(flag);
     EXPECT_EQ(CCRenderer::sharedRenderer()->lastFrameDrawCalls(), 1u);
     EXPECT_TRUE(qnrender::matchesReference(frame, 64, 64, "flag.png"));
+}
+
+TEST_F(EffectsDrawingTest, MirrorShowsTheBandAboveItUpsideDown) {
+    REQUIRE_GL();
+    // A red stripe just above the mirror's top edge and a green one above that; the mirror, 40 by
+    // 20 points centred at (32, 16), captures the band from y 26 to 46.
+    CCNode* layer = CCNode::create();
+    CCLayerColor* red = CCLayerColor::create(ccc4(230, 40, 40, 255), 40, 10);
+    red->setPosition(CCPoint(12, 26));
+    CCLayerColor* green = CCLayerColor::create(ccc4(40, 200, 60, 255), 40, 10);
+    green->setPosition(CCPoint(12, 36));
+    layer->addChild(red);
+    layer->addChild(green);
+    auto* model = new QNModelObjectAssetMirror();
+    model->setScale(CCPoint(0.4f, 0.2f));
+    QNPObjectAssetMirror* mirror = QNPObjectAssetMirror::create(model);
+    model->release();
+    mirror->setGameLayer(layer);
+    mirror->setPosition(CCPoint(32, 16));
+    layer->addChild(mirror);
+
+    // As the world does: the scene, then the capture pass; the next frame shows the capture.
+    CCRenderer* r = CCRenderer::sharedRenderer();
+    r->beginFrame();
+    layer->visit();
+    ASSERT_TRUE(mirror->beginCapture());
+    layer->visit();
+    mirror->endCapture();
+    r->endFrame();
+    EXPECT_TRUE(mirror->isVisible()) << "the mirror shows again after its capture";
+    std::vector<unsigned char> frame = draw(layer);
+    EXPECT_TRUE(qnrender::matchesReference(frame, 64, 64, "mirror.png"));
+    // Reflected: the red stripe, nearest the edge, shows in the mirror's upper half, green below.
+    const std::vector<int> upper = qnrender::pixelAt(frame, 64, 32, 64 - 21);
+    const std::vector<int> lower = qnrender::pixelAt(frame, 64, 32, 64 - 11);
+    EXPECT_GT(upper[0], 150) << upper[0] << "," << upper[1];
+    EXPECT_LT(upper[1], 100);
+    EXPECT_GT(lower[1], 150) << lower[0] << "," << lower[1];
+    EXPECT_LT(lower[0], 100);
 }
 
 } // namespace
