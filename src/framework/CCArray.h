@@ -20,6 +20,7 @@ public:
 
     unsigned int count() const { return (unsigned int)m_data.size(); }
     unsigned int capacity() const { return (unsigned int)m_data.capacity(); }
+    void reserve(unsigned int capacity) { m_data.reserve(capacity); }
     /// The object at `index`, or nullptr when out of range.
     CCObject* objectAtIndex(unsigned int index) const;
     CCObject* lastObject() const;

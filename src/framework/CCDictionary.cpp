@@ -78,6 +78,29 @@ bool CCDictionary::acceptKeyType(CCDictType type) {
     return false;
 }
 
+void CCDictionary::reserve(std::size_t keys) {
+    if (!m_order.empty() || keys <= m_blockSize) return;
+    m_block.reset(new CCDictElement[keys]);
+    m_blockSize = keys;
+    m_blockUsed = 0;
+    m_order.reserve(keys);
+}
+
+CCDictElement* CCDictionary::newElement() {
+    if (m_blockUsed < m_blockSize) return &m_block[m_blockUsed++];
+    return new CCDictElement();
+}
+
+void CCDictionary::deleteElement(CCDictElement* element) {
+    if (m_block && element >= m_block.get() && element < m_block.get() + m_blockSize) {
+        // A slot of the block is not reused until the dictionary is emptied; drop its key now.
+        std::string().swap(element->m_strKey);
+        element->m_pObject = nullptr;
+        return;
+    }
+    delete element;
+}
+
 void CCDictionary::insertElement(CCDictElement* element) {
     if (m_holes > 16 && m_holes > m_order.size() / 2) compactOrder();
     element->m_slot = m_order.size();
@@ -88,7 +111,7 @@ void CCDictionary::eraseElement(CCDictElement* element) {
     m_order[element->m_slot] = nullptr;
     ++m_holes;
     CCObject* object = element->m_pObject;
-    delete element;
+    deleteElement(element);
     // Released last: the object's destructor may look at this dictionary again.
     object->release();
 }
@@ -134,7 +157,7 @@ void CCDictionary::setObject(CCObject* object, std::string_view key) {
         old->release();
         return;
     }
-    CCDictElement* element = new CCDictElement();
+    CCDictElement* element = newElement();
     element->m_strKey.assign(key.data(), key.size());
     element->m_pObject = object;
     insertElement(element);
@@ -155,7 +178,7 @@ void CCDictionary::setObject(CCObject* object, intptr_t key) {
         old->release();
         return;
     }
-    CCDictElement* element = new CCDictElement();
+    CCDictElement* element = newElement();
     element->m_iKey = key;
     element->m_pObject = object;
     m_intMap.emplace(key, element);
@@ -213,11 +236,27 @@ void CCDictionary::removeAllObjects() {
     m_strCount = 0;
     m_intMap.clear();
     m_holes = 0;
+    // The block stays with the dictionary (its slots are reused) while objects are released.
+    std::unique_ptr<CCDictElement[]> block;
+    block.swap(m_block);
+    const std::size_t blockSize = m_blockSize;
+    m_blockSize = 0;
+    m_blockUsed = 0;
     for (CCDictElement* element : order) {
         if (!element) continue;
         CCObject* object = element->m_pObject;
-        delete element;
+        if (!(block && element >= block.get() && element < block.get() + blockSize)) delete element;
         object->release();
+    }
+    // Releasing may have filled the dictionary again; the block is kept only for an empty one.
+    if (m_order.empty() && !m_block) {
+        for (std::size_t i = 0; i < blockSize; ++i) {
+            block[i].m_strKey.clear();
+            block[i].m_iKey = 0;
+            block[i].m_pObject = nullptr;
+        }
+        m_block.swap(block);
+        m_blockSize = blockSize;
     }
 }
 

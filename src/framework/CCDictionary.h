@@ -5,6 +5,7 @@
 // a hash index over the elements' own keys takes over the lookups.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -60,6 +61,9 @@ public:
     static constexpr std::size_t kIndexedFrom = 12;
 
     unsigned int count() const { return (unsigned int)m_strCount + (unsigned int)m_intMap.size(); }
+    /// Makes room for `keys` more keys in one allocation (a reader that knows how many keys follow
+    /// saves one allocation per key). Only an empty dictionary takes the hint.
+    void reserve(std::size_t keys);
     CCDictType getType() const { return m_eType; }
 
     /// Stores and retains `object` under `key`, releasing a previous object there (which keeps its
@@ -98,6 +102,8 @@ public:
 
 private:
     bool acceptKeyType(CCDictType type);
+    CCDictElement* newElement();
+    void deleteElement(CCDictElement* element);
     void insertElement(CCDictElement* element);
     void eraseElement(CCDictElement* element);
     void compactOrder();
@@ -112,6 +118,10 @@ private:
     // Insertion order; removed elements leave a nullptr until the list is compacted.
     std::vector<CCDictElement*> m_order;
     std::size_t m_holes = 0;
+    // Elements made in one piece by reserve(), handed out in turn; others are allocated one by one.
+    std::unique_ptr<CCDictElement[]> m_block;
+    std::size_t m_blockSize = 0;
+    std::size_t m_blockUsed = 0;
     CCDictType m_eType = kCCDictUnknown;
 };
 

@@ -42,6 +42,8 @@ public:
             break;
         case 's':
             if (std::strcmp(name, "string") == 0) {
+                pugi::xml_node only = singleText(node);
+                if (only || !node.first_child()) return new CCString(only ? only.value() : "");
                 std::string text;
                 if (!textOf(node, &text)) return nullptr;
                 return new CCString(std::move(text));
@@ -87,6 +89,15 @@ private:
         return true;
     }
 
+    /// The one run of text that is the whole content of `node`, if it is so.
+    static pugi::xml_node singleText(const pugi::xml_node& node) {
+        pugi::xml_node child = node.first_child();
+        if (child && !child.next_sibling() &&
+            (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata))
+            return child;
+        return pugi::xml_node();
+    }
+
     /// The concatenated character data of a scalar element; elements inside it are an error.
     bool textOf(const pugi::xml_node& node, std::string* text) {
         pugi::xml_node child = node.first_child();
@@ -114,6 +125,12 @@ private:
     }
 
     CCObject* trimmedScalar(const pugi::xml_node& node) {
+        if (pugi::xml_node only = singleText(node)) {
+            std::string_view text = only.value();
+            while (!text.empty() && isXmlSpace(text.front())) text.remove_prefix(1);
+            while (!text.empty() && isXmlSpace(text.back())) text.remove_suffix(1);
+            return new CCString(std::string(text));
+        }
         std::string text;
         if (!textOf(node, &text)) return nullptr;
         std::size_t begin = 0, end = text.size();
@@ -133,6 +150,10 @@ private:
     CCObject* dict(const pugi::xml_node& node, int depth) {
         if (tooDeep(node, depth)) return nullptr;
         CCDictionary* result = new CCDictionary();
+        std::size_t keys = 0;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            keys += child.type() == pugi::node_element ? 1 : 0;
+        result->reserve(keys / 2);
         pugi::xml_node child = node.first_child();
         while (child) {
             if (isStrayText(child)) break;
@@ -181,6 +202,10 @@ private:
     CCObject* array(const pugi::xml_node& node, int depth) {
         if (tooDeep(node, depth)) return nullptr;
         CCArray* result = new CCArray();
+        unsigned int items = 0;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            items += child.type() == pugi::node_element ? 1 : 0;
+        result->reserve(items);
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (isStrayText(child)) break;
             if (child.type() != pugi::node_element) continue;

@@ -18,6 +18,25 @@ bool isShapeClass(const std::string& className) {
     return className == "QNModelPolygon" || className == "QNModelCircle";
 }
 
+/// A cheap summary of a dictionary's keys: attributes whose names miss it are not looked up, which
+/// spares most lookups (a model has many attributes, its dictionaries few keys).
+class KeyFilter {
+public:
+    explicit KeyFilter(CCDictionary* dict) {
+        CCDictElement* element = nullptr;
+        CCDICT_FOREACH(dict, element) m_bits |= bit(element->getKey());
+    }
+    bool mayHold(const std::string& key) const { return (m_bits & bit(key)) != 0; }
+
+private:
+    static unsigned long long bit(const std::string& key) {
+        const unsigned char first = key.empty() ? 0 : (unsigned char)key.front();
+        const unsigned char last = key.empty() ? 0 : (unsigned char)key.back();
+        return 1ull << ((key.size() * 7u + first * 3u + last) & 63u);
+    }
+    unsigned long long m_bits = 0;
+};
+
 } // namespace
 
 QNModel::QNModel(const std::string& className, const std::string& displayName)
@@ -38,7 +57,9 @@ void QNModel::update(float dt) {
 bool QNModel::initWithDictionary(CCDictionary* dict) {
     if (!dict) return false;
     setId(ccTextToUInt(qn::textFor(dict, "id").c_str()));
+    const KeyFilter keys(dict);
     for (auto it = m_attributes.rbegin(); it != m_attributes.rend(); ++it) {
+        if (!keys.mayHold((*it)->name())) continue;
         CCObject* entry = dict->objectForKey((*it)->name());
         if (!entry) continue;
         if (auto* value = ccObjectCast<CCDictionary>(entry))
@@ -73,7 +94,9 @@ CCDictionary* QNModel::connectionsDictionary() {
 
 void QNModel::initConnections(CCDictionary* dict) {
     if (!dict) return;
+    const KeyFilter keys(dict);
     for (auto it = m_attributes.rbegin(); it != m_attributes.rend(); ++it) {
+        if (!keys.mayHold((*it)->name())) continue;
         if (auto* value = ccObjectCast<CCDictionary>(dict->objectForKey((*it)->name())))
             (*it)->loadConnections(value);
     }

@@ -88,6 +88,7 @@ void QNModelController::addRuntimeModel(QNModel* model) {
 void QNModelController::addModel(QNModel* model, int index) {
     if (!model || m_byId.count(model->id())) return;
     m_byId[model->id()] = model;
+    ++m_registryVersion;
     if (!m_retired.empty()) m_retired.erase(model);
     if (!m_anyRegistered || model->id() > m_highestId) m_highestId = model->id();
     m_anyRegistered = true;
@@ -116,6 +117,7 @@ void QNModelController::removeModel(QNModel* model) {
     // Only the model registered under that id may be removed by it.
     if (it == m_byId.end() || it->second != model) return;
     m_byId.erase(it);
+    ++m_registryVersion;
     auto list = m_byClass.find(model->className());
     if (list != m_byClass.end()) {
         auto at = std::find(list->second.begin(), list->second.end(), model);
@@ -272,6 +274,7 @@ void QNModelController::clean() {
     m_byClass.clear();
     m_byId.clear();
     m_retired.clear();
+    ++m_registryVersion;
     m_highestId = 0;
     m_anyRegistered = false;
     m_lastError.clear();

@@ -112,6 +112,10 @@ public:
     /// Forgets and releases every model and resets the loader.
     void clean();
 
+    /// Changes whenever a model is registered or unregistered: lets callers keep answers derived
+    /// from the class lists until the registry changes.
+    unsigned long long registryVersion() const { return m_registryVersion; }
+
     /// Next number of the model counter (incremented by every model constructor).
     unsigned int nextModelNumber() { return ++m_modelCounter; }
     const std::string& lastError() const { return m_lastError; }
@@ -143,6 +147,7 @@ private:
     std::string m_lastError;
     bool m_modified = false;
     unsigned int m_modelCounter = 0;
+    unsigned long long m_registryVersion = 0;
     std::unique_ptr<QNModelLoader> m_loader;
     bool m_refreshEnabled = true;
     QNModelRefreshHooks m_hooks;

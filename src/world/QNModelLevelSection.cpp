@@ -25,7 +25,41 @@ QNPAttributeFloat* addFloat(QNModel* model, const char* name, float initial) {
 CCArray* idArray(CCDictionary* dict, const char* key) {
     return dict ? dynamic_cast<CCArray*>(dict->objectForKey(key)) : nullptr;
 }
+
+// Bumped whenever a section changes its parent, so that cached sibling positions are recomputed.
+unsigned long long g_parentsVersion = 0;
+
+/// Each registered section's position among the sections of the same parent, counted over the
+/// class list in one pass and kept until the registry or a parent changes: asking section by
+/// section would walk the whole list once per section.
+int cachedSiblingIndex(const QNModelLevelSection* section) {
+    static unsigned long long registryVersion = ~0ull, parentsVersion = ~0ull;
+    static std::unordered_map<const QNModelLevelSection*, int> positions;
+    QNModelController* controller = QNModelController::sharedModelController();
+    if (registryVersion != controller->registryVersion() || parentsVersion != g_parentsVersion) {
+        positions.clear();
+        std::unordered_map<int, int> perParent;
+        for (QNModel* model : controller->modelListOfClass("QNModelLevelSection")) {
+            auto* each = ccObjectCast<QNModelLevelSection>(model);
+            if (each) positions.emplace(each, perParent[each->parentScreenId()]++);
+        }
+        registryVersion = controller->registryVersion();
+        parentsVersion = g_parentsVersion;
+    }
+    auto found = positions.find(section);
+    if (found != positions.end()) return found->second;
+    // Not registered: it comes after every registered sibling.
+    int count = 0;
+    for (const auto& entry : positions)
+        if (entry.first->parentScreenId() == section->parentScreenId()) ++count;
+    return count;
+}
 } // namespace
+
+void QNModelLevelSection::setParentScreenId(int id) {
+    if (id != m_parentScreenId) ++g_parentsVersion;
+    m_parentScreenId = id;
+}
 
 QNModelLevelSection::QNModelLevelSection() : QNModel("QNModelLevelSection", "Untitled") {
     m_startDistance = addFloat(this, "Start Distance", 0.0f);
@@ -46,7 +80,7 @@ bool QNModelLevelSection::initWithDictionary(CCDictionary* dict) {
     if (qn::isPresent(dict, "muted")) m_muted = ccTextToBool(qn::textFor(dict, "muted").c_str());
     if (qn::isPresent(dict, "solo")) m_solo = ccTextToBool(qn::textFor(dict, "solo").c_str());
     if (qn::isPresent(dict, "parentScreenId"))
-        m_parentScreenId = ccTextToInt(qn::textFor(dict, "parentScreenId").c_str());
+        setParentScreenId(ccTextToInt(qn::textFor(dict, "parentScreenId").c_str()));
     return true;
 }
 
@@ -92,12 +126,7 @@ void QNModelLevelSection::initConnections(CCDictionary* dict) {
                       model->className().c_str());
         }
     }
-    m_siblingIndex = 0;
-    for (QNModel* model : controller->modelListOfClass("QNModelLevelSection")) {
-        if (model == this) break;
-        auto* section = ccObjectCast<QNModelLevelSection>(model);
-        if (section && section->m_parentScreenId == m_parentScreenId) ++m_siblingIndex;
-    }
+    m_siblingIndex = cachedSiblingIndex(this);
 }
 
 void QNModelLevelSection::setExcluded(bool excluded) {
@@ -127,7 +156,7 @@ QNModelLevelSection* QNModelLevelSection::clone() {
     copy->setEndDistance(endDistance());
     copy->setWidth(width());
     copy->setPlayCooldown(playCooldown());
-    copy->m_parentScreenId = m_parentScreenId;
+    copy->setParentScreenId(m_parentScreenId);
     // The flags belong to the section as much as its distances: a copy plays the same way.
     copy->m_initSection = m_initSection;
     copy->m_muted = m_muted;

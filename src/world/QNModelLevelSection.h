@@ -51,7 +51,7 @@ public:
     void setMuted(bool flag) { m_muted = flag; }
     void setSolo(bool flag) { m_solo = flag; }
     int parentScreenId() const { return m_parentScreenId; }
-    void setParentScreenId(int id) { m_parentScreenId = id; }
+    void setParentScreenId(int id);
     int siblingIndex() const { return m_siblingIndex; }
 
     /// The placed object models, in order (retained).

@@ -142,3 +142,48 @@ TEST_F(Dictionary, LookupsHoldAcrossTheSwitchToAHashIndex) {
     EXPECT_NE(dict->objectForKey("again"), nullptr);
     EXPECT_EQ(dict->objectForKey("key2"), nullptr);
 }
+
+namespace {
+/// Puts a value back into its dictionary while being destroyed, as an owner's teardown may do.
+struct Reinserting : CCObject {
+    CCDictionary* dict;
+    explicit Reinserting(CCDictionary* d) : dict(d) {}
+    ~Reinserting() override { dict->setObject(CCString::create("back"), "reinserted"); }
+};
+} // namespace
+
+TEST_F(Dictionary, ReservedKeysBehaveLikeOthersThroughRemovalAndTeardown) {
+    int deaths = 0;
+    CCDictionary* dict = new CCDictionary();
+    dict->reserve(3);
+    for (const char* key : {"a", "b", "c", "d", "e"}) { // two past the reserved room
+        auto* value = new Tracked(&deaths);
+        dict->setObject(value, key);
+        value->release();
+    }
+    CCDictElement* kept = nullptr;
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(dict, element) if (element->getKey() == "c") kept = element;
+    dict->removeObjectForKey("b"); // a reserved slot
+    dict->removeObjectForKey("e"); // one allocated alone
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(kept->getKey(), "c"); // other elements stay where they were
+    dict->setObject(CCString::create("B"), "b");
+    EXPECT_EQ(keysInOrder(dict), (std::vector<std::string>{"a", "c", "d", "b"}));
+    EXPECT_NE(dict->objectForKey("a"), nullptr);
+    EXPECT_EQ(dict->objectForKey("e"), nullptr);
+
+    // Emptied, the dictionary takes keys again, including one added by a value being destroyed.
+    auto* reinserting = new Reinserting(dict);
+    dict->setObject(reinserting, "r");
+    reinserting->release();
+    dict->removeAllObjects();
+    EXPECT_EQ(deaths, 5);
+    EXPECT_EQ(keysInOrder(dict), (std::vector<std::string>{"reinserted"}));
+    dict->removeAllObjects();
+    dict->reserve(2);
+    for (const char* key : {"x", "y", "z"}) dict->setObject(CCString::create(key), key);
+    EXPECT_EQ(keysInOrder(dict), (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_STREQ(dict->valueForKey("y")->getCString(), "y");
+    dict->release();
+}

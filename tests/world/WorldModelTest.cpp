@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
+#include "framework/CCDictionary.h"
 #include "model/QNDataText.h"
 #include "model/QNPAttributeFloat.h"
 #include "world/QNModelLevelSection.h"
@@ -158,6 +159,12 @@ TEST_F(WorldModel, SectionsBelongToTheirWorldInControllerOrderAndSkipBadEntries)
     EXPECT_EQ(sections[0]->siblingIndex(), 0);
     EXPECT_EQ(sections[1]->siblingIndex(), 1);
     EXPECT_EQ(section(21)->siblingIndex(), 0);
+    // Positions follow a change of parent the next time connections are applied.
+    section(21)->setParentScreenId(5);
+    for (unsigned int id : {21u, 22u}) section(id)->initConnections(cocos2d::CCDictionary::create());
+    EXPECT_EQ(section(21)->siblingIndex(), 1);
+    EXPECT_EQ(section(22)->siblingIndex(), 2);
+    section(21)->setParentScreenId(6);
     ASSERT_EQ(sections[0]->children().size(), 2u); // the unknown id 777 is skipped
     // Only the real linker is kept: a unit id and a dangling id are not linkers.
     ASSERT_EQ(sections[0]->childLinkers().size(), 1u);
