@@ -4,6 +4,7 @@
 
 #include "framework/CCDirector.h"
 #include "framework/CCEGLView.h"
+#include "framework/CCFileUtils.h"
 #include "framework/CCScene.h"
 #include "framework/CCSpriteFrameCache.h"
 #include "model/QNModelController.h"
@@ -79,9 +80,18 @@ bool QNPAppDelegate::applicationDidFinishLaunching() {
 bool QNPAppDelegate::loadStep() {
     QNModelController* controller = QNModelController::sharedModelController();
     controller->setRefreshEnabled(false, true);
-    if (!controller->loadNextFile("data")) return false;
-    finishLoading();
-    return true;
+    // The budget is checked before each step, and a step reads one file (two only when the first
+    // of its names cannot be parsed), so a frame overruns the budget by one step's files at most.
+    std::uint64_t spent = 0;
+    while (spent < kLoadBudgetBytes) {
+        const std::uint64_t before = CCFileUtils::totalBytesRead();
+        if (controller->loadNextFile("data")) {
+            finishLoading();
+            return true;
+        }
+        spent += CCFileUtils::totalBytesRead() - before + kLoadStepCostBytes;
+    }
+    return false;
 }
 
 void QNPAppDelegate::finishLoading() {
