@@ -1,5 +1,6 @@
 #include "framework/CCFileUtils.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,8 @@ namespace cocos2d {
 namespace {
 
 CCFileUtils* g_fileUtils = nullptr;
+/// Every byte any whole-file read has delivered since the process started.
+std::atomic<std::uint64_t> g_bytesRead{0};
 
 std::string parentOf(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -75,6 +78,7 @@ bool readRegularFile(const std::string& path, std::vector<unsigned char>* bytes)
         bytes->insert(bytes->end(), chunk, chunk + n);
     }
     ::close(fd);
+    g_bytesRead.fetch_add(bytes->size(), std::memory_order_relaxed);
     return true;
 }
 
@@ -88,6 +92,10 @@ CCFileUtils* CCFileUtils::sharedFileUtils() {
 void CCFileUtils::purgeFileUtils() {
     delete g_fileUtils;
     g_fileUtils = nullptr;
+}
+
+std::uint64_t CCFileUtils::totalBytesRead() {
+    return g_bytesRead.load(std::memory_order_relaxed);
 }
 
 bool CCFileUtils::isFileExist(const std::string& path) const {

@@ -2,6 +2,7 @@
 // File access for the framework and the program. Relative paths resolve against the current
 // directory (the player changes into the project folder before reading anything).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ public:
     static CCFileUtils* sharedFileUtils();
     /// Deletes the instance (tests); the next sharedFileUtils makes a fresh one.
     static void purgeFileUtils();
+
+    /// The bytes every whole-file read (the calls below) has delivered since the process started:
+    /// a measure of work that is the same on every run of the same data, unlike a clock.
+    static std::uint64_t totalBytesRead();
 
     /// True when `path` names an existing file that is not a directory.
     bool isFileExist(const std::string& path) const;

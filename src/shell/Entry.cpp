@@ -11,7 +11,6 @@
 #include "framework/CCApplication.h"
 #include "framework/CCDirector.h"
 #include "framework/CCEGLView.h"
-#include "framework/CCParticleSystem.h"
 #include "framework/CCRenderer.h"
 #include "framework/CCScene.h"
 #include "platform/Clock.h"
@@ -21,11 +20,11 @@
 #include "shell/CommandLine.h"
 #include "shell/DeviceRouter.h"
 #include "shell/InputScript.h"
+#include "shell/RandomSeed.h"
 #include "shell/ScriptedInput.h"
 #include "shell/ShellSnapshotFields.h"
 #include "shell/Snapshot.h"
 #include "shell/Startup.h"
-#include "world/QNEffectRandom.h"
 
 namespace qn {
 namespace {
@@ -87,11 +86,7 @@ int playerMain(int argc, char** argv) {
     if (chdir(options.projectDir.c_str()) != 0)
         return fail("qnplayer: cannot enter the project folder '" + options.projectDir + "'");
 
-    const unsigned seed = options.hasSeed ? options.seed : static_cast<unsigned>(std::time(nullptr));
-    std::srand(seed);
-    // Effects draw from their own source, so adding one never changes the sections a run meets.
-    seedEffectRandom(seed);
-    cocos2d::CCParticleSystem::seedRandom(seed);
+    seedRandomSources(options.hasSeed ? options.seed : static_cast<unsigned>(std::time(nullptr)));
     if (options.headless) useSimulatedClock(options.clockStart);
     CCApplication::setRunOptions(options);
 

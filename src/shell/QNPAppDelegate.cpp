@@ -4,7 +4,7 @@
 
 #include "framework/CCDirector.h"
 #include "framework/CCEGLView.h"
-#include "framework/CCParticleSystem.h"
+#include "framework/CCFileUtils.h"
 #include "framework/CCScene.h"
 #include "framework/CCSpriteFrameCache.h"
 #include "model/QNModelController.h"
@@ -26,6 +26,7 @@
 #include "shell/LabelSnapshotFields.h"
 #include "shell/NavigationSnapshotFields.h"
 #include "shell/QNPInputController.h"
+#include "shell/RandomSeed.h"
 #include "shell/SettingsSnapshotFields.h"
 #include "world/QNPScreenScene.h"
 #include "world/ScenerySnapshotFields.h"
@@ -49,8 +50,7 @@ bool QNPAppDelegate::applicationDidFinishLaunching() {
     CCLog("[QNPAppDelegate] game loading: start");
     // The command line's seed wins over the clock, so scripted runs are repeatable.
     const qn::RunOptions& options = runOptions();
-    std::srand(options.hasSeed ? options.seed : (unsigned)qn::nowSeconds());
-    cocos2d::CCParticleSystem::seedRandom(options.hasSeed ? options.seed : (unsigned)qn::nowSeconds());
+    qn::seedRandomSources(options.hasSeed ? options.seed : (unsigned)qn::nowSeconds());
     QNModelController::sharedModelController();
     CCDirector* director = CCDirector::sharedDirector();
     director->setOpenGLView(CCEGLView::sharedOpenGLView());
@@ -81,9 +81,18 @@ bool QNPAppDelegate::applicationDidFinishLaunching() {
 bool QNPAppDelegate::loadStep() {
     QNModelController* controller = QNModelController::sharedModelController();
     controller->setRefreshEnabled(false, true);
-    if (!controller->loadNextFile("data")) return false;
-    finishLoading();
-    return true;
+    // The budget is checked before each step, and a step reads one file (two only when the first
+    // of its names cannot be parsed), so a frame overruns the budget by one step's files at most.
+    std::uint64_t spent = 0;
+    while (spent < kLoadBudgetBytes) {
+        const std::uint64_t before = CCFileUtils::totalBytesRead();
+        if (controller->loadNextFile("data")) {
+            finishLoading();
+            return true;
+        }
+        spent += CCFileUtils::totalBytesRead() - before + kLoadStepCostBytes;
+    }
+    return false;
 }
 
 void QNPAppDelegate::finishLoading() {

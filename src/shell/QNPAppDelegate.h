@@ -1,8 +1,10 @@
 #pragma once
 // The application object: prepares the view and the design resolution at launch, shows the first
-// scene (the start screen with its loading splash), reads the project one step per drawn frame of
-// that screen, then shows the start content; pauses and resumes the game when the window goes to
+// scene (the start screen with its loading splash), reads the project a budget of work per drawn
+// frame of that screen, then shows the start content; pauses and resumes the game when the window goes to
 // the background and comes back. One static instance exists for the whole process.
+
+#include <cstdint>
 
 #include "framework/CCApplication.h"
 
@@ -15,13 +17,23 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    /// One loading step (called by the loading screen once per drawn frame from its 10th): reads
-    /// the next data files; when the project is complete, finishes loading and shows the start
-    /// content. Returns true once loading has completed.
+    /// One frame's share of loading (called by the loading screen once per drawn frame from its
+    /// 10th): runs the loader's steps until this frame's budget is spent; when the project is
+    /// complete, finishes loading and shows the start content. Returns true once loading has
+    /// completed.
     bool loadStep();
 
     /// The seconds above which building the first scene marks the device slow.
     static constexpr double kSlowDeviceSeconds = 0.4;
+    /// A frame's budget of loading work, in bytes of data files read. Counting bytes instead of
+    /// time makes a run with the same data, seed and input load on the same frames every time.
+    /// Sized so that a frame's share takes about 8 ms: loading a project of 8.7 MB took about
+    /// 145 ms of processor time here, some 60 bytes a microsecond.
+    static constexpr std::uint64_t kLoadBudgetBytes = 480 * 1024;
+    /// What a loader step costs on top of the bytes it reads: looking for up to two file names and
+    /// moving to the next class, about 4 microseconds. Keeps a frame of a project with many classes
+    /// and few files bounded too.
+    static constexpr std::uint64_t kLoadStepCostBytes = 256;
 
 private:
     /// Everything that happens once every data file has been read.

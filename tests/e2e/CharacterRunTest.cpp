@@ -35,7 +35,9 @@ protected:
 };
 
 TEST_F(CharacterRun, ACharacterFallingOutOfTheWorldDiesLeavesAndTheGameIsOver) {
-    auto result = play(300, "200 dump playing.json\n299 dump over.json\n",
+    // Frames counted from the world's first.
+    constexpr int kStart = qntest::kStartContentFrame;
+    auto result = play(kStart + 138, qntest::at(kStart + 38, "dump playing.json") + qntest::at(kStart + 137, "dump over.json"),
                        navtest::value("Camera Flash", "0.5") + navtest::value("Camera Shake", "0.25"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     json playing = dump("playing.json"), over = dump("over.json");

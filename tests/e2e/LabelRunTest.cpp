@@ -12,6 +12,7 @@
 #include "NavProject.h"
 #include "SnapshotReader.h"
 #include "TestSupport.h"
+#include "shell/QNPAppDelegate.h"
 
 namespace {
 
@@ -123,7 +124,9 @@ TEST_F(LabelRun, HudDistanceGrowsSectionLabelIsPlacedAndFontlessLabelsShowNothin
     m_game.write("data/QNModelObjectAssetCharacter.0.connections.xml",
                  navtest::dataFile("<dict>" + kv("id", "903") + value("Asset", "902") + "</dict>"));
 
-    auto result = qntest::playScripted(m_dir, m_game.path(), 290, "250 dump a.json\n280 dump b.json\n");
+    constexpr int kStart = qntest::kStartContentFrame; // the world's first frame
+    auto result = qntest::playScripted(m_dir, m_game.path(), kStart + 125,
+                                       qntest::at(kStart + 85, "dump a.json") + qntest::at(kStart + 115, "dump b.json"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const nlohmann::json a = dump("a.json"), b = dump("b.json");
     ASSERT_EQ(a["scene"], "world") << a;
@@ -150,8 +153,8 @@ TEST_F(LabelRun, HudDistanceGrowsSectionLabelIsPlacedAndFontlessLabelsShowNothin
         << text;
 }
 
-/// The loading screen shows the loader's percentage while the project loads; the menu after it
-/// keeps a user text.
+/// The loading screen shows the loader's percentage while a project too big for one frame loads;
+/// the menu after it keeps a user text.
 TEST_F(LabelRun, TheLoadingCounterCountsUpWhileLoading) {
     navtest::NavProject project;
     const unsigned start = project.node("QNNodeUIStart", project.screen("QNPScreenLoading", {501}));
@@ -162,15 +165,18 @@ TEST_F(LabelRun, TheLoadingCounterCountsUpWhileLoading) {
     m_game.write("data/QNModelObjectLabel.0.attributes.xml",
                  navtest::dataFile(label(501, "Counter", "kLoadingCounter", kFontId, "") +
                                    label(502, "Title", "kCustomVector", kFontId, value("Text", "TAo"))));
+    // About eight frames' worth of loading.
+    qntest::writeBulkData(m_game, 200, QNPAppDelegate::kLoadBudgetBytes / 25);
+    constexpr int kFirst = qntest::kStartContentFrame, kLast = kFirst + 40;
     std::string input;
-    for (int frame = 12; frame < 300; frame += 2)
+    for (int frame = kFirst; frame < kLast; ++frame)
         input += std::to_string(frame) + " dump f" + std::to_string(frame) + ".json\n";
-    auto result = qntest::playScripted(m_dir, m_game.path(), 300, input);
+    auto result = qntest::playScripted(m_dir, m_game.path(), kLast, input);
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
     std::vector<int> counts;
     bool menuShown = false;
-    for (int frame = 12; frame < 300; frame += 2) {
+    for (int frame = kFirst; frame < kLast; ++frame) {
         const nlohmann::json snapshot = dump("f" + std::to_string(frame) + ".json");
         const std::string counter = labelText(snapshot, "Counter");
         if (counter != "<none>") {

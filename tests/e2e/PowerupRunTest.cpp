@@ -46,7 +46,8 @@ protected:
 };
 
 TEST_F(PowerupRun, ACoinCountsOnceInTheWorldAndGameWideScores) {
-    auto result = play(400, "200 dump early.json\n399 dump late.json\n");
+    constexpr int kStart = qntest::kStartContentFrame; // the world's first frame
+    auto result = play(kStart + 235, qntest::at(kStart + 35, "dump early.json") + qntest::at(kStart + 234, "dump late.json"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     for (const char* file : {"early.json", "late.json"}) {
         json snapshot = dump(file);
@@ -57,8 +58,8 @@ TEST_F(PowerupRun, ACoinCountsOnceInTheWorldAndGameWideScores) {
             EXPECT_EQ(record["points"]["current"], 3) << file << " " << name << ": " << record;
         }
     }
-    // The world starts after loading (about frame 160): by the last frame the coin has ended, its
-    // labels have faded and it has left the world, while the character still plays.
+    // By the last frame the coin has ended, its labels have faded and it has left the world, while
+    // the character still plays.
     json late = dump("late.json");
     EXPECT_EQ(late["objects"]["powerup"], 0) << late["objects"];
     ASSERT_EQ(late["characters"].size(), 1u) << late["characters"];

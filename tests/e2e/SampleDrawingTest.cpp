@@ -1,7 +1,8 @@
 // The sample's main menu drawn off-screen by the binary, compared with its reference picture:
-// backdrop, the three button faces and the star animation, at the player's own window size. The
-// star's frame depends on how long loading takes: after changing the sample, rewrite the picture
-// with QN_UPDATE_REFERENCES=1 and look at it.
+// backdrop, the three button faces and the star animation, at the player's own window size, 41
+// frames after the menu first shows. The star's frame depends on how long loading takes: after
+// changing the sample or the loading pace, rewrite the picture with QN_UPDATE_REFERENCES=1 and
+// look at it.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@ namespace {
 
 using qntest::shellQuote;
 
+/// The frame of the picture: the menu's first frame and 41 more.
+constexpr int kMenuFrames = qntest::kStartContentFrame + 41;
+
 } // namespace
 
 TEST(SampleDrawing, TheMainMenuMatchesItsReferencePicture) {
@@ -25,7 +29,7 @@ TEST(SampleDrawing, TheMainMenuMatchesItsReferencePicture) {
     // sanitised player is left to the headless runs.
     auto result = qntest::runCommand(
         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " +
-        shellQuote(qntest::playerBinary()) + " --fixed-step --windowed --frames 260 --store " +
+        shellQuote(qntest::playerBinary()) + " --fixed-step --windowed --frames " + std::to_string(kMenuFrames) + " --store " +
         shellQuote(dir.file("store.xml")) + " --screenshot " + shellQuote(shot) + " " +
         shellQuote(qntest::sampleProject()));
     ASSERT_EQ(result.exitCode, 0) << result.err;

@@ -17,6 +17,9 @@ namespace {
 using namespace navtest;
 using nlohmann::json;
 
+/// The world's first frame: the scripts count from it.
+constexpr int kStart = qntest::kStartContentFrame;
+
 /// Placed models of the test's own, numbered from 950.
 class SpecialRun : public ::testing::Test {
 protected:
@@ -71,7 +74,7 @@ TEST_F(SpecialRun, AGatekeeperOfOneLetsTheFirstCharacterThroughAndRemovesTheSeco
     const unsigned gate = add("QNModelObjectAssetGatekeeper", value("Position", "{300,200}") +
                                                                   value("Passed Amount", "1"));
     const unsigned second = secondCharacter("{300,420}");
-    auto result = play({gate, second}, 300, "299 dump after.json\n");
+    auto result = play({gate, second}, kStart + 135, qntest::at(kStart + 134, "dump after.json"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     json after = dump("after.json");
     ASSERT_EQ(after["scene"], "world");
@@ -84,7 +87,7 @@ TEST_F(SpecialRun, AGatekeeperOfOneLetsTheFirstCharacterThroughAndRemovesTheSeco
 TEST_F(SpecialRun, ATeleportPairMovesTheCharacterOnceAndASingleUseSourceGoes) {
     const unsigned in = teleport("{300,200}");
     const unsigned out = teleport("{600,400}");
-    auto result = play({in, out}, 200, "199 dump after.json\n");
+    auto result = play({in, out}, kStart + 37, qntest::at(kStart + 36, "dump after.json"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     json after = dump("after.json");
     ASSERT_EQ(after["characters"].size(), 1u) << after["characters"];
@@ -99,7 +102,7 @@ TEST_F(SpecialRun, ATeleportPairMovesTheCharacterOnceAndASingleUseSourceGoes) {
 TEST_F(SpecialRun, AnExitOnlyTeleportNeverSends) {
     const unsigned in = teleport("{300,200}", value("Exit Only", "1"));
     const unsigned out = teleport("{600,400}");
-    auto result = play({in, out}, 200, "199 dump after.json\n");
+    auto result = play({in, out}, kStart + 37, qntest::at(kStart + 36, "dump after.json"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     json after = dump("after.json");
     ASSERT_EQ(after["characters"].size(), 1u) << after["characters"];
@@ -119,14 +122,14 @@ TEST_F(SpecialRun, APingPongPathCarriesTheCharacterOutAndBack) {
     const unsigned path = add("QNModelObjectAssetPath",
                               pathBody("kPlayModePingPong", "<string>{0,0}</string><string>{200,0}</string>"));
     std::string input;
-    // The world runs from frame 170 at the latest (the data is read before).
-    for (int frame = 170; frame <= 500; frame += 10)
+    constexpr int kFirst = kStart + 7, kLast = kStart + 337;
+    for (int frame = kFirst; frame <= kLast; frame += 10)
         input += std::to_string(frame) + " dump d" + std::to_string(frame) + ".json\n";
-    auto result = play({path}, 501, input);
+    auto result = play({path}, kLast + 1, input);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     std::vector<double> xs, ys;
     int captured = 0;
-    for (int frame = 170; frame <= 500; frame += 10) {
+    for (int frame = kFirst; frame <= kLast; frame += 10) {
         json d = dump("d" + std::to_string(frame) + ".json");
         ASSERT_EQ(d["characters"].size(), 1u) << frame;
         xs.push_back(d["characters"][0]["x"].get<double>());
@@ -146,7 +149,8 @@ TEST_F(SpecialRun, APathDeletedWhileCarryingTheCharacterGivesItBackItsGravity) {
     // character going to and fro between (300, 320) and (260, 320).
     const unsigned path = add("QNModelObjectAssetPath",
                               pathBody("kPlayModePingPong", "<string>{0,0}</string><string>{-40,0}</string>"));
-    auto result = play({path}, 420, "175 dump held.json\n419 dump after.json\n", 20);
+    auto result = play({path}, kStart + 256,
+                       qntest::at(kStart + 11, "dump held.json") + qntest::at(kStart + 255, "dump after.json"), 20);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     json held = dump("held.json"), after = dump("after.json");
     EXPECT_EQ(held["objects"]["captured"], 1) << held["objects"];

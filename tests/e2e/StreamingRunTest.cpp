@@ -32,9 +32,12 @@ TEST(StreamingRun, ASectionsGroupAppearsAndLeavesBehindTheViewWithItsMember) {
                model("QNModelObjectAssetUnit", "904", value("Position", "{1500,320}")));
     game.write("data/QNModelObjectAssetUnit.0.connections.xml", links("904", value("Asset", "902")));
 
-    // The world starts once the data is read (before frame 170); the crate's right edge (1520)
-    // passes the back of the deletion box (300 behind the view) after 1820 points, 91 frames later.
-    auto result = qntest::playScripted(dir, game.path(), 420, "200 dump early.json\n400 dump late.json\n");
+    // Frames counted from the world's first; the crate's right edge (1520) passes the back of the
+    // deletion box (300 behind the view) after 1820 points, 91 frames in.
+    constexpr int kStart = qntest::kStartContentFrame;
+    auto result = qntest::playScripted(dir, game.path(), kStart + 258,
+                                       qntest::at(kStart + 38, "dump early.json") +
+                                           qntest::at(kStart + 238, "dump late.json"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     json early = qntest::readSnapshot(dir.file("early.json"));
     json late = qntest::readSnapshot(dir.file("late.json"));

@@ -5,13 +5,19 @@
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <set>
+#include <vector>
+
 #include "NavProject.h"
 #include "framework/CCAutoreleasePool.h"
 #include "framework/CCDirector.h"
+#include "framework/CCFileUtils.h"
 #include "framework/CCScene.h"
 #include "model/QNModel.h"
 #include "model/QNModelController.h"
 #include "navigation/QNPNavigationController.h"
+#include "navigation/QNPObjectLoadingBar.h"
 #include "navigation/QNPScreenUi.h"
 #include "navigation/QNSceneBuildHooks.h"
 #include "platform/Clock.h"
@@ -137,6 +143,63 @@ TEST_F(AppDelegate, AStoredStartSectionStartsInItsWorld) {
     EXPECT_EQ(nav->worldKey(), "QNPWorldTwo");
     EXPECT_EQ(nav->currentScreenKey(), "QNPScreenHud");
     EXPECT_EQ(QNPScreen::runningScreen(), static_cast<QNPScreen*>(nav->worldLayer()));
+}
+
+/// The loading screen's bar, if it has been built.
+QNPObjectLoadingBar* runningLoadingBar() {
+    QNPScreen* screen = QNPScreen::runningScreen();
+    if (!screen) return nullptr;
+    for (const auto& entry : screen->objectTable())
+        if (auto* bar = dynamic_cast<QNPObjectLoadingBar*>(entry.second)) return bar;
+    return nullptr;
+}
+
+TEST_F(AppDelegate, EachLoadingFrameReadsItsBudgetAndAtMostOneFileMoreWhileTheBarMoves) {
+    navtest::NavProject project;
+    const unsigned barId = 900;
+    const unsigned start = project.node("QNNodeUIStart", project.screen("QNPScreenLoading", {barId}));
+    project.link(start, "Load", project.node("QNNodeUI", project.screen("QNPScreenMainMenu")));
+    project.write(m_project);
+    m_project.write("data/QNModelObjectLoadingBar.0.attributes.xml",
+                    navtest::dataFile("<dict>" + navtest::kv("className", "QNModelObjectLoadingBar") +
+                                      navtest::kv("id", std::to_string(barId)) + "</dict>"));
+    const std::uint64_t budget = QNPAppDelegate::kLoadBudgetBytes;
+    const std::size_t fileBytes = (std::size_t)(budget / 25);
+    qntest::writeBulkData(m_project, 200, fileBytes);
+    QNPAppDelegate delegate;
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching());
+
+    std::vector<std::uint64_t> bytesByFrame; // [0] is frame 1
+    std::set<int> barPercentages;            // those of frames drawn with the bar part-way
+    while (!qn::isLoadingDone() && bytesByFrame.size() < 200) {
+        const std::uint64_t before = CCFileUtils::totalBytesRead();
+        CCDirector::sharedDirector()->mainLoop(1.0f / 60.0f);
+        bytesByFrame.push_back(CCFileUtils::totalBytesRead() - before);
+        const int percent = QNModelController::sharedModelController()->loadingProgress();
+        if (!qn::isLoadingDone() && runningLoadingBar() && percent > 0 && percent < 100)
+            barPercentages.insert(percent);
+    }
+    EXPECT_GE(barPercentages.size(), 2u);
+    ASSERT_TRUE(qn::isLoadingDone());
+    CCDirector::sharedDirector()->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(runningKey(), "QNPScreenMainMenu");
+
+    constexpr std::size_t kSplashFrames = QNPScreenUi::kSplashFramesBeforeLoading;
+    ASSERT_GT(bytesByFrame.size(), kSplashFrames);
+    for (std::size_t i = 0; i < kSplashFrames; ++i) EXPECT_EQ(bytesByFrame[i], 0u) << "frame " << i + 1;
+    const std::vector<std::uint64_t> loading(bytesByFrame.begin() + kSplashFrames, bytesByFrame.end());
+    // Some 3.7 MB at about a twenty-fifth of the budget a file: seven frames and a bit.
+    EXPECT_GE(loading.size(), 7u);
+    EXPECT_LE(loading.size(), 10u);
+    // A file ends a little past the size asked for: one model more at most.
+    const std::uint64_t oneFile = fileBytes + 1024;
+    for (std::size_t i = 0; i < loading.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(kSplashFrames + i + 1));
+        EXPECT_LE(loading[i], budget + oneFile);
+        if (i + 1 < loading.size()) {
+            EXPECT_GE(loading[i], budget / 2);
+        }
+    }
 }
 
 } // namespace

@@ -112,6 +112,33 @@ std::string sampleProject() { return std::string(QN_SOURCE_DIR) + "/samples/runn
 
 const char* playerBinary() { return QN_PLAYER_BINARY; }
 
+void writeBulkData(const TempDir& game, int files, std::size_t bytesPerFile) {
+    static const char* const kClasses[] = {"QNModelObject", "QNModelComponentMove", "QNModelComponentWakeup",
+                                           "QNModelComponentDeletionThreshold"};
+    constexpr int kClassCount = 4;
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>ROOT</key><array>\n";
+    const std::string tail = "</array></dict></plist>\n";
+    const std::string padding(400, 'x');
+    unsigned id = 100000;
+    // Pairs: each attribute file's models get a connection file, as exported projects have.
+    for (int pair = 0; 2 * pair < files; ++pair) {
+        const std::string cls = kClasses[pair % kClassCount];
+        std::string attributes = head, connections = head;
+        while (attributes.size() + tail.size() < bytesPerFile) {
+            const std::string ids = std::to_string(id++);
+            attributes += "<dict><key>className</key><string>" + cls + "</string><key>id</key><string>" + ids +
+                          "</string><key>Name</key><dict><key>value</key><string>bulk " + padding +
+                          "</string></dict></dict>\n";
+            connections += "<dict><key>id</key><string>" + ids + "</string><key>note</key><string>" + padding +
+                           "</string></dict>\n";
+        }
+        const std::string stem = "data/" + cls + "." + std::to_string(pair / kClassCount);
+        game.write(stem + ".attributes.xml", attributes + tail);
+        if (2 * pair + 1 < files) game.write(stem + ".connections.xml", connections + tail);
+    }
+}
+
 std::string at(int frame, const std::string& event) { return std::to_string(frame) + " " + event + "\n"; }
 
 std::string press(int frame, const std::string& key) {

@@ -1,9 +1,15 @@
 #pragma once
 // Helpers shared by the tests: temporary folders and files, running the player binary.
 
+#include <cstddef>
 #include <string>
 
 namespace qntest {
+
+/// The frame on which a project that the loader reads within one frame's budget (every small test
+/// project and the sample) shows its start content: nine frames of splash, the tenth reads the
+/// whole project and replaces the scene, the eleventh is the start content's first.
+constexpr int kStartContentFrame = 11;
 
 /// A fresh temporary folder, removed with everything in it when the object goes.
 class TempDir {
@@ -54,6 +60,12 @@ std::string sampleProject();
 std::string at(int frame, const std::string& event);
 /// A key pressed at `frame` and released at the next one.
 std::string press(int frame, const std::string& key);
+
+/// Writes `files` data files of inert models (plain objects and components nothing refers to):
+/// attribute files of about `bytesPerFile` bytes, each with a connection file for its models of
+/// about the same size, spread over four classes and numbered from 0 in each, with ids from 100000
+/// on. Bulk that makes both phases of loading take several frames.
+void writeBulkData(const TempDir& game, int files, std::size_t bytesPerFile);
 
 /// The path of the player binary under test.
 const char* playerBinary();
