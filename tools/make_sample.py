@@ -531,7 +531,8 @@ def main():
                       sx=(x1 - x0) / 512)
 
     def sky():
-        return p.unit("Sky", backdrop, 568, 320, "kDecorationObjectType", "kMovementLinear", sx=4, sy=4,
+        # A hair wider than a section, so neighbouring skies overlap and no seam shows between them.
+        return p.unit("Sky", backdrop, 568, 320, "kDecorationObjectType", "kMovementLinear", sx=4.02, sy=4,
                       collide=False, depth=-10)
 
     # Pickups. A coin is worth a coin, a gem ten points; the magnet pulls pickups in for six

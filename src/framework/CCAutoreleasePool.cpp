@@ -17,11 +17,16 @@ void CCAutoreleasePool::removeObject(CCObject* object) {
 }
 
 void CCAutoreleasePool::clear() {
+    // An object freed here may autorelease others as it goes (a node handing back what it held);
+    // they are drained too, so nothing waits for a drain that may never come.
     std::vector<CCObject*> draining;
-    draining.swap(m_objects);
-    for (CCObject* object : draining) {
-        --object->m_uAutoReleaseCount;
-        object->release();
+    while (!m_objects.empty()) {
+        draining.clear();
+        draining.swap(m_objects);
+        for (CCObject* object : draining) {
+            --object->m_uAutoReleaseCount;
+            object->release();
+        }
     }
 }
 

@@ -3,12 +3,11 @@
 #include <string>
 
 #include "framework/CCSprite.h"
-#include "framework/CCTexture2D.h"
 #include "model/QNModelController.h"
+#include "navigation/QNButtonPictures.h"
 #include "navigation/QNKeyBoundButtons.h"
 #include "navigation/QNModelObjectButton.h"
 #include "navigation/QNPScreen.h"
-#include "presentation/QNModelSpriteContainer.h"
 #include "services/QNPlatformServices.h"
 
 using namespace cocos2d;
@@ -30,32 +29,6 @@ std::map<const QNModel*, bool>& switchStates() {
     return states;
 }
 
-/// The touch area of a button without a picture: 100 by 100 points of one transparent pixel.
-CCSprite* transparentSprite() {
-    static CCTexture2D* texture = nullptr;
-    if (!texture) {
-        texture = new CCTexture2D();
-        const unsigned char pixel[4] = {0, 0, 0, 0};
-        texture->initWithData(pixel, 1, 1, true);
-    }
-    CCSprite* sprite = CCSprite::createWithTexture(texture, CCRect(0, 0, 1, 1));
-    if (sprite) sprite->setContentSize(CCSize(100, 100));
-    return sprite;
-}
-
-/// The container's animated sprite, autoreleased (animatedSprite hands over a reference).
-CCSprite* pictureOf(QNModel* model, float speed) {
-    auto* container = dynamic_cast<QNModelSpriteContainer*>(model);
-    CCSprite* sprite = container ? container->animatedSprite(speed, true) : nullptr;
-    if (sprite) sprite->autorelease();
-    return sprite;
-}
-
-CCSprite* tinted(CCSprite* sprite, GLubyte level) {
-    if (sprite) sprite->setColor(ccc3(level, level, level));
-    return sprite;
-}
-
 } // namespace
 
 void QNPObjectButton::setEffectPlayer(EffectPlayer player) {
@@ -75,17 +48,9 @@ template <typename T> T* QNPObjectButton::build(QNModelObjectButton* model) {
 
 bool QNPObjectButton::initImages(QNModelObjectButton* model) {
     if (!model) return false;
-    CCNode* normal = pictureOf(model->displayAnimation(), 1.0f);
-    CCNode* selected = nullptr;
-    CCNode* disabled = nullptr;
-    if (normal) {
-        selected = model->selectedImage() ? pictureOf(model->selectedImage(), 0.2f) : nullptr;
-        if (!selected) selected = tinted(pictureOf(model->displayAnimation(), 1.0f), 128);
-        disabled = tinted(pictureOf(model->displayAnimation(), 1.0f), 60);
-    } else {
-        normal = transparentSprite();
-    }
-    return normal && initWithNormalSprite(normal, selected, disabled, nullptr, nullptr);
+    const qn::ButtonPictures pictures = qn::buttonPictures(model->displayAnimation(), model->selectedImage());
+    return pictures.normal &&
+           initWithNormalSprite(pictures.normal, pictures.selected, pictures.disabled, nullptr, nullptr);
 }
 
 QNPObjectButton* QNPObjectButton::create(QNModelObjectButton* model, QNPScreen* screen) {
