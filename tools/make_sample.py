@@ -330,7 +330,7 @@ def main():
                  "star0", "star1", "star2", "star3", "backdrop",
                  "pause", "resume", "menu", "ground", "crate", "ball", "runner", "jump",
                  "music", "music off", "sound", "sound off", "coin", "gem", "magnet", "shield", "flag",
-                 "enemy", "plank", "ledge", "cannon", "bullet"] + \
+                 "enemy", "plank", "ledge", "cannon", "bullet", "locked"] + \
                 sample_motion.SPRITES:
         sprites[name] = p.add("QNModelSprite", attr("Name", kv("value", name)))
     # The atlas lists its sprites; its frames are named after them ("QNModelSprite_ID<id>").
@@ -341,9 +341,9 @@ def main():
     script = []
     colours = {"play": "#4c4", "options": "#48c", "exit": "#c44", "back": "#888",
                "fullscreen": "#c84", "windowed": "#8c4", "pause": "#a6c", "resume": "#4c4",
-               "menu": "#48c", "jump": "#e93"}
-    # A white sign on each face says what the button does: play, settings, leave, back, and the
-    # two window modes.
+               "menu": "#48c", "jump": "#e93", "locked": "#777"}
+    # A white sign on each face says what the button does: play, settings, leave, back, the two
+    # window modes, and a padlock on what is still to be bought.
     signs = {"play": "polygon 104 20 104 60 140 40",
              "options": "circle 120 40 16; fill %s; circle 120 40 7",
              "exit": "polygon 98 24 106 16 142 56 134 64; polygon 134 16 142 24 106 64 98 56",
@@ -353,7 +353,9 @@ def main():
              "pause": "rect 102 20 12 40; rect 126 20 12 40",
              "resume": "polygon 104 20 104 60 140 40",
              "menu": "rect 98 22 44 7; rect 98 37 44 7; rect 98 52 44 7",
-             "jump": "polygon 120 14 146 42 130 42 130 66 110 66 110 42 94 42"}
+             "jump": "polygon 120 14 146 42 130 42 130 66 110 66 110 42 94 42",
+             "locked": "rect 102 38 36 26; fill none; stroke #fff 5; line 110 38 110 24; line 130 38 130 24; "
+                       "line 110 24 130 24"}
     for name, colour in colours.items():
         sign = signs[name].replace("%s", colour)
         script.append("canvas 240 80; fill linear 0 0 0 80 #fff %s; stroke #fff 4; "

@@ -70,7 +70,7 @@ def add_locks(p, faces, font, click, menu_screen, menu, hud_screen, hud, world, 
                    attr("Destination", kv("selectedStringValue", "kSceneDestination")) +
                    attr("World", kv("selectedStringValue", world_screen)) +
                    attr("Scene", kv("selectedStringValue", _section_id(p, "Guard"))),
-                   attr("Image", kv("value", faces["play"])) + attr("Locked Image", kv("value", faces["back"])) +
+                   attr("Image", kv("value", faces["play"])) + attr("Locked Image", kv("value", faces["locked"])) +
                    attr("Click Sound", kv("value", click)))
     levels_screen = p.screen("QNPScreenLevels", [
         selector,
