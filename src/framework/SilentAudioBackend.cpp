@@ -58,15 +58,15 @@ double SilentAudioBackend::measure(const std::string& path, std::string& error) 
         Mix_FreeChunk(chunk);
         return seconds;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) {
         error = SDL_GetError();
         return -1.0;
     }
     SDL_FreeWAV(buffer);
-    return length / bytesPerSecond(spec.freq, spec.format, spec.channels);
+    return length / bytesPerSecond(wav.freq, wav.format, wav.channels);
 }
 
 bool SilentAudioBackend::preload(const std::string& path, std::string& error) {

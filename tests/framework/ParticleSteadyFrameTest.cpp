@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounting.h"
 #include "framework/CCAutoreleasePool.h"
 #include "framework/CCParticleSystemQuad.h"
 #include "framework/CCRenderer.h"
@@ -15,20 +16,6 @@
 #include "framework/CCTexture2D.h"
 
 using namespace cocos2d;
-
-// GCC sees the replaced global new/delete pair as mismatched malloc/free once inlined; it is not.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-static std::atomic<bool> g_countAllocations{false};
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t size) {
-    if (g_countAllocations) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 TEST(ParticleSteadyFrameTest, AFullFrameOfTenThousandParticlesAllocatesNothing) {
     qn::setGLDisabled(true);

@@ -5,16 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-namespace {
-// Mesa's off-screen GL driver, loaded and unloaded here, leaves a few small allocations behind that
-// the leak checker cannot even name; our own leaks are checked by every other test binary.
-struct IgnoreGlDriverLeaks {
-    IgnoreGlDriverLeaks() { __lsan_disable(); }
-} g_ignoreGlDriverLeaks;
-} // namespace
-#endif
+#include "GlDriverLeaks.h"
 
 #include "RenderTestUtil.h"
 #include "TestSupport.h"

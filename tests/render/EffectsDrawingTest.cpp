@@ -4,15 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-namespace {
-// Mesa's off-screen driver leaves a few allocations behind that the leak checker cannot name.
-struct IgnoreGlDriverLeaks {
-    IgnoreGlDriverLeaks() { __lsan_disable(); }
-} g_ignoreGlDriverLeaks;
-} // namespace
-#endif
+#include "GlDriverLeaks.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -58,14 +50,8 @@ protected:
         qn::seedEffectRandom(7);
         qn::noise1(0.5f);
         // A radial light map and a striped ribbon picture, under the names the effects load.
-        std::vector<unsigned char> radial(32 * 32 * 4), stripes(16 * 16 * 4);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) {
-                const float d = std::hypot(x - 15.5f, y - 15.5f) / 16.0f;
-                const unsigned char v = (unsigned char)(255 * std::max(0.0f, 1.0f - d));
-                unsigned char* p = &radial[(size_t)(y * 32 + x) * 4];
-                p[0] = p[1] = p[2] = p[3] = v;
-            }
+        const std::vector<unsigned char> radial = qnrender::radialDot(32);
+        std::vector<unsigned char> stripes(16 * 16 * 4);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 unsigned char* p = &stripes[(size_t)(y * 16 + x) * 4];

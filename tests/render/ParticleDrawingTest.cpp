@@ -4,15 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-namespace {
-// Mesa's off-screen GL driver leaves a few small allocations behind; see DrawingTest.cpp.
-struct IgnoreGlDriverLeaks {
-    IgnoreGlDriverLeaks() { __lsan_disable(); }
-} g_ignoreGlDriverLeaks;
-} // namespace
-#endif
+#include "GlDriverLeaks.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -29,17 +21,9 @@ namespace {
 
 /// A 16 x 16 soft white dot, premultiplied.
 CCTexture2D* softDot() {
-    unsigned char px[16 * 16 * 4];
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const float dx = x - 7.5f, dy = y - 7.5f;
-            const float a = std::fmax(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / 8.0f);
-            const unsigned char v = (unsigned char)(a * 255.0f);
-            unsigned char* p = px + (y * 16 + x) * 4;
-            p[0] = p[1] = p[2] = p[3] = v;
-        }
+    const std::vector<unsigned char> px = qnrender::radialDot(16);
     auto* t = new CCTexture2D();
-    t->initWithData(px, 16, 16, true);
+    t->initWithData(px.data(), 16, 16, true);
     return static_cast<CCTexture2D*>(t->autorelease());
 }
 

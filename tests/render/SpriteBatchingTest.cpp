@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounting.h"
 #include "RenderTestUtil.h"
 #include "framework/CCNodeRGBA.h"
 #include "framework/CCRenderer.h"
@@ -15,21 +16,6 @@
 #include "framework/CCTexture2D.h"
 
 using namespace cocos2d;
-
-// GCC sees the replaced global new/delete pair as mismatched malloc/free once inlined; it is not.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Counts heap allocations while `g_countAllocations` is set, to show a steady frame makes none.
-static std::atomic<bool> g_countAllocations{false};
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t size) {
-    if (g_countAllocations) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -91,6 +93,20 @@ private:
     SDL_GLContext m_context = nullptr;
     std::string m_error;
 };
+
+/// A `size` x `size` soft white dot, premultiplied RGBA: opaque at the centre, fading to nothing at
+/// the edge (the look of a light map or a particle).
+inline std::vector<unsigned char> radialDot(int size) {
+    std::vector<unsigned char> rgba((size_t)size * size * 4);
+    const float centre = (size - 1) / 2.0f, radius = size / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float a = std::max(0.0f, 1.0f - std::hypot(x - centre, y - centre) / radius);
+            unsigned char* p = &rgba[((size_t)y * size + x) * 4];
+            p[0] = p[1] = p[2] = p[3] = (unsigned char)(a * 255.0f);
+        }
+    return rgba;
+}
 
 /// RGBA of pixel (x, y), counted from the top-left.
 inline std::vector<int> pixelAt(const std::vector<unsigned char>& rgba, int width, int x, int y) {

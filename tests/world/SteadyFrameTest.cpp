@@ -3,6 +3,7 @@
 // again, with the director stepped frame by frame. Heap allocations are counted by replacing the
 // global operator new in this test binary.
 
+#include "AllocationCounting.h"
 #include "WorldTestSupport.h"
 
 #include <algorithm>
@@ -18,24 +19,6 @@
 #include "objects/QNModelUnit.h"
 #include "presentation/QNModelAnimation.h"
 #include "shell/QNInputActions.h"
-
-// GCC sees the replaced global new/delete pair as mismatched malloc/free once inlined; it is not.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-static std::atomic<bool> g_countAllocations{false};
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t size) {
-    if (g_countAllocations) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace cocos2d;
 using namespace worldtest;
