@@ -3,13 +3,11 @@
 #include "framework/CCSprite.h"
 #include "navigation/QNButtonPictures.h"
 #include "navigation/QNCharacterLooks.h"
+#include "navigation/QNCharacterPurchase.h"
 #include "navigation/QNModelObjectLocks.h"
 #include "navigation/QNUnlocks.h"
 #include "presentation/QNPAnimationObject.h"
-#include "services/QNAdController.h"
 #include "services/QNPSettingsController.h"
-#include "services/QNPlatformServices.h"
-#include "services/QNPurchaseService.h"
 
 using namespace cocos2d;
 
@@ -97,29 +95,12 @@ void QNPObjectButtonUnlockCharacter::purchase() {
     if (!character) return;
     const std::string method = qn::characterPurchaseMethod(character);
     if (method == "kInGameCurrency") {
-        const float price = qn::characterPrice(character);
-        if (price <= qn::coinsTotal()) {
-            qn::payCoins(price);
+        if (qn::payCoins(qn::characterPrice(character))) {
             unlockCharacter();
         } else {
             CCLog("not enought coins to unlock");
         }
-    } else if (method == "kInAppPurchase") {
-        const std::string identifier = qn::characterString(character, "Store Identifier");
-        if (identifier.empty()) return;
-        // The services keep this button alive until they answer, which may be after its screen
-        // has gone.
-        QNPurchaseService* store = QNPurchaseService::sharedService();
-        store->setCompletionTarget(
-            this, (QNPurchaseService::SEL_PurchaseHandler)&QNPObjectButtonUnlockCharacter::purchaseDidComplete);
-        store->purchase(identifier);
-    } else if (method == "kRewardedVideos") {
-        QNAdController* ads = QNAdController::sharedController();
-        ads->setRewardTarget(this, callfunc_selector(QNPObjectButtonUnlockCharacter::rewardedVideoDidComplete));
-        ads->showRewardedVideo();
-    } else if (method == "kWebLink") {
-        const std::string link = qn::characterString(character, "Web Link");
-        if (!link.empty()) QNPlatformServices::sharedServices()->openUrl(link);
+    } else if (qn::buyCharacterOutsideGame(character, method, this)) {
         m_pendingUnlock = true;
         m_countdown = kWebLinkUnlockFrames;
     }

@@ -12,16 +12,14 @@
 #include "framework/CCTouch.h"
 #include "navigation/QNButtonPictures.h"
 #include "navigation/QNCharacterLooks.h"
+#include "navigation/QNCharacterPurchase.h"
 #include "navigation/QNModelFont.h"
 #include "navigation/QNModelObjectLocks.h"
 #include "navigation/QNUnlocks.h"
 #include "presentation/QNModelAnimation.h"
 #include "presentation/QNPAnimationObject.h"
-#include "services/QNAdController.h"
 #include "services/QNModelSound.h"
 #include "services/QNPSettingsController.h"
-#include "services/QNPlatformServices.h"
-#include "services/QNPurchaseService.h"
 
 using namespace cocos2d;
 
@@ -240,22 +238,7 @@ void QNPObjectCharacterSelector::attemptUnlock(int index) {
             playSound(m_model->unlockNoSound());
             CCLog("not enought coins to unlock");
         }
-    } else if (method == "kInAppPurchase") {
-        const std::string identifier = qn::characterString(character, "Store Identifier");
-        if (!identifier.empty()) {
-            // The services keep the selector alive until they answer.
-            QNPurchaseService* store = QNPurchaseService::sharedService();
-            store->setCompletionTarget(
-                this, (QNPurchaseService::SEL_PurchaseHandler)&QNPObjectCharacterSelector::purchaseDidComplete);
-            store->purchase(identifier);
-        }
-    } else if (method == "kRewardedVideos") {
-        QNAdController* ads = QNAdController::sharedController();
-        ads->setRewardTarget(this, callfunc_selector(QNPObjectCharacterSelector::rewardedVideoDidComplete));
-        ads->showRewardedVideo();
-    } else if (method == "kWebLink") {
-        const std::string link = qn::characterString(character, "Web Link");
-        if (!link.empty()) QNPlatformServices::sharedServices()->openUrl(link);
+    } else if (qn::buyCharacterOutsideGame(character, method, this)) {
         m_pendingUnlock = true;
         m_countdown = kWebLinkUnlockFrames;
     }
