@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "NavProject.h"
+#include "SmallWorld.h"
 #include "SnapshotReader.h"
 #include "TestSupport.h"
 #include "shell/QNPAppDelegate.h"
@@ -113,10 +114,7 @@ TEST_F(LabelRun, HudDistanceGrowsSectionLabelIsPlacedAndFontlessLabelsShowNothin
     m_game.write(
         "data/QNModelAssetCharacter.0.attributes.xml",
         navtest::dataFile("<dict>" + kv("className", "QNModelAssetCharacter") + kv("id", "902") +
-                          attr("Collision Shape", kv("shapeType", "1") +
-                                                      "<key>points</key><array><string>{-20,-20}</string>"
-                                                      "<string>{20,-20}</string><string>{20,20}</string>"
-                                                      "<string>{-20,20}</string></array>") +
+                          navtest::squareShape() +
                           "</dict>"));
     m_game.write("data/QNModelObjectAssetCharacter.0.attributes.xml",
                  navtest::dataFile("<dict>" + kv("className", "QNModelObjectAssetCharacter") +

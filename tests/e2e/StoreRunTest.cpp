@@ -8,6 +8,7 @@
 #include <string>
 
 #include "NavProject.h"
+#include "SmallWorld.h"
 #include "SnapshotReader.h"
 #include "TestSupport.h"
 #include "framework/CCUserDefault.h"
@@ -93,11 +94,7 @@ protected:
                                        "<key>children</key><array><string>903</string></array></dict>"));
         m_game.write("data/QNModelAssetCharacter.0.attributes.xml",
                      navtest::dataFile("<dict>" + kv("className", "QNModelAssetCharacter") + kv("id", "902") +
-                                       navtest::attr("Collision Shape",
-                                                     kv("shapeType", "1") +
-                                                         "<key>points</key><array><string>{-20,-20}</string>"
-                                                         "<string>{20,-20}</string><string>{20,20}</string>"
-                                                         "<string>{-20,20}</string></array>") +
+                                       navtest::squareShape() +
                                        "</dict>"));
         m_game.write("data/QNModelObjectAssetCharacter.0.attributes.xml",
                      navtest::dataFile("<dict>" + kv("className", "QNModelObjectAssetCharacter") +
