@@ -23,6 +23,7 @@ QNModelObjectEventObserver::QNModelObjectEventObserver()
     }
     auto* properties = static_cast<QNPAttributeGroup*>(addAttribute("Properties", QNPAttribute::kTypeGroup));
     auto* type = static_cast<QNPAttributeEnum*>(addAttribute("Event Type", QNPAttribute::kTypeEnum, 0, properties));
+    m_eventType = type;
     type->choices() = {{"kGameOver", "Game Over"},
                        {"kScoreSessionDistance", "Session Distance"},
                        {"kScoreSessionPoints", "Session Points"},
@@ -38,6 +39,7 @@ QNModelObjectEventObserver::QNModelObjectEventObserver()
     type->setDefault("kGameOver");
     auto* limit = static_cast<QNPAttributeFloat*>(addAttribute("Limit Number", QNPAttribute::kTypeFloat, 0, properties));
     limit->setDefault(1000.0f);
+    m_limitNumber = limit;
     limit->hide();
     auto* plays =
         static_cast<QNPAttributeFloat*>(addAttribute("Plays Before Redirect", QNPAttribute::kTypeFloat, 0, properties));
@@ -57,14 +59,12 @@ bool QNModelObjectEventObserver::isScoreType(const std::string& type) {
     return false;
 }
 
-std::string QNModelObjectEventObserver::eventType() const {
-    auto* a = dynamic_cast<QNPAttributeEnum*>(attributeNamed("Event Type"));
-    return a ? a->selectedValue() : std::string();
+const std::string& QNModelObjectEventObserver::eventType() const {
+    return m_eventType->selectedValue();
 }
 
 float QNModelObjectEventObserver::limitNumber() const {
-    auto* a = dynamic_cast<QNPAttributeFloat*>(attributeNamed("Limit Number"));
-    return a ? a->value() : 1000.0f;
+    return m_limitNumber->value();
 }
 
 int QNModelObjectEventObserver::playsBeforeRedirect() const {
@@ -89,7 +89,7 @@ bool QNModelObjectEventObserver::pausesCurrentWorld() const {
 }
 
 void QNModelObjectEventObserver::deriveVisibility(bool limitToo) {
-    const std::string type = eventType();
+    const std::string& type = eventType();
     if (limitToo)
         if (QNPAttribute* limit = attributeNamed("Limit Number")) isScoreType(type) ? limit->show() : limit->hide();
     if (QNPAttribute* plays = attributeNamed("Plays Before Redirect"))

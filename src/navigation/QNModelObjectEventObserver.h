@@ -7,12 +7,15 @@
 
 #include "objects/QNModelObject.h"
 
+class QNPAttributeEnum;
+class QNPAttributeFloat;
+
 class QNModelObjectEventObserver : public QNModelObject {
 public:
     QNModelObjectEventObserver();
 
     /// "Event Type" (kGameOver, the nine score types, kLastScene, kSecondPlay).
-    std::string eventType() const;
+    const std::string& eventType() const;
     float limitNumber() const;
     /// "Plays Before Redirect" with its fraction cut off.
     int playsBeforeRedirect() const;
@@ -32,4 +35,8 @@ protected:
 
 private:
     void deriveVisibility(bool limitToo);
+
+    // Read every frame by the running observer: kept rather than looked up by name.
+    QNPAttributeEnum* m_eventType = nullptr;
+    QNPAttributeFloat* m_limitNumber = nullptr;
 };

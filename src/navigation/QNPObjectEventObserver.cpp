@@ -49,7 +49,7 @@ void QNPObjectEventObserver::update(float dt) {
     QNPNavigationController* nav = QNPNavigationController::sharedController();
     QNPScreen* top = nav->topScreenLayer();
     if (!m_model || !top) return;
-    const std::string type = m_model->eventType();
+    const std::string& type = m_model->eventType();
     if (type == "kGameOver") {
         QNPScreenScene* world = nav->worldLayer();
         if (world && world->isGameOver()) {
