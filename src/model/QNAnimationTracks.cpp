@@ -20,14 +20,14 @@ float QNAnimationTracks::valueAt(float time, int state) const {
     return it == m_curves.end() ? 0.0f : it->second.valueAt(time);
 }
 
-void QNAnimationTracks::load(CCObject* stored) {
+void QNAnimationTracks::load(const CCPlistView& stored) {
     std::map<int, QNAnimationCurve> read;
-    if (auto* array = dynamic_cast<CCArray*>(stored)) {
-        for (CCObject* element : array->data()) {
-            auto* entry = dynamic_cast<CCDictionary*>(element);
-            if (!entry) continue;
-            const int state = ccTextToInt(qn::textFor(entry, "state").c_str());
-            if (auto* animation = dynamic_cast<CCDictionary*>(entry->objectForKey("animation"))) {
+    if (stored.isArray()) {
+        for (const CCPlistEntry& element : stored) {
+            const CCPlistView& entry = element.value;
+            if (!entry.isDictionary()) continue;
+            const int state = qn::intFor(entry, "state");
+            if (const CCPlistView animation = entry.valueForKey("animation"); animation.isDictionary()) {
                 QNAnimationCurve curve;
                 curve.load(animation);
                 read[state] = curve;

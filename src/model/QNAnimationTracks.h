@@ -9,6 +9,7 @@
 namespace cocos2d {
 class CCArray;
 class CCObject;
+class CCPlistView;
 } // namespace cocos2d
 
 class QNAnimationTracks {
@@ -21,7 +22,7 @@ public:
     /// The track's value at `time`; 0 when the track has no curve.
     float valueAt(float time, int state) const;
     /// Replaces every track with the ones stored in `stored` (an array; anything else reads as none).
-    void load(cocos2d::CCObject* stored);
+    void load(const cocos2d::CCPlistView& stored);
     /// The stored form, autoreleased.
     cocos2d::CCArray* save() const;
     /// Replaces the curve of `state` with a copy of `curve`.

@@ -3,8 +3,10 @@
 // file is a string; these helpers give the conversions the attributes share.
 
 #include <string>
+#include <string_view>
 
 #include "framework/CCDictionary.h"
+#include "framework/CCPlistView.h"
 #include "framework/CCGeometry.h"
 #include "framework/CCString.h"
 
@@ -15,8 +17,33 @@ const std::string& textFor(cocos2d::CCDictionary* dict, const char* key);
 /// True when `key` holds a non-empty string.
 bool isPresent(cocos2d::CCDictionary* dict, const char* key);
 
+/// The text under `key` of a data value ("" when absent or not a text), NUL-terminated.
+std::string_view textFor(const cocos2d::CCPlistView& dict, const char* key);
+/// True when `key` holds a non-empty text.
+bool isPresent(const cocos2d::CCPlistView& dict, const char* key);
+/// The text under `key` read as a number, a boolean (the data files' rule) or a point; zero,
+/// false and (0, 0) when absent.
+float floatFor(const cocos2d::CCPlistView& dict, const char* key);
+int intFor(const cocos2d::CCPlistView& dict, const char* key);
+unsigned int uintFor(const cocos2d::CCPlistView& dict, const char* key);
+bool boolFor(const cocos2d::CCPlistView& dict, const char* key);
+cocos2d::CCPoint pointFor(const cocos2d::CCPlistView& dict, const char* key);
+
+/// A text value read as a number (0 for containers, nothing and other text).
+unsigned int uintOf(const cocos2d::CCPlistView& value);
+float floatOf(const cocos2d::CCPlistView& value);
+
+/// Calls `visit` with each id of a list of model ids (texts; other items are skipped). Nothing
+/// happens when `list` is not an array.
+template <typename Visit> void forEachId(const cocos2d::CCPlistView& list, Visit visit) {
+    if (!list.isArray()) return;
+    for (const cocos2d::CCPlistEntry& item : list) {
+        if (item.value.isText()) visit(uintOf(item.value));
+    }
+}
+
 /// The data files' boolean rule: false for "", "0" and "false", true for any other text.
-bool textToBool(const std::string& text);
+bool textToBool(std::string_view text);
 /// The data files' point form "{x,y}"; (0, 0) for anything else.
 cocos2d::CCPoint textToPoint(const std::string& text);
 

@@ -22,14 +22,13 @@ bool isShapeClass(const std::string& className) {
 /// spares most lookups (a model has many attributes, its dictionaries few keys).
 class KeyFilter {
 public:
-    explicit KeyFilter(CCDictionary* dict) {
-        CCDictElement* element = nullptr;
-        CCDICT_FOREACH(dict, element) m_bits |= bit(element->getKey());
+    explicit KeyFilter(const CCPlistView& dict) {
+        for (const CCPlistEntry& entry : dict) m_bits |= bit(entry.key);
     }
-    bool mayHold(const std::string& key) const { return (m_bits & bit(key)) != 0; }
+    bool mayHold(std::string_view key) const { return (m_bits & bit(key)) != 0; }
 
 private:
-    static unsigned long long bit(const std::string& key) {
+    static unsigned long long bit(std::string_view key) {
         const unsigned char first = key.empty() ? 0 : (unsigned char)key.front();
         const unsigned char last = key.empty() ? 0 : (unsigned char)key.back();
         return 1ull << ((key.size() * 7u + first * 3u + last) & 63u);
@@ -54,16 +53,16 @@ void QNModel::update(float dt) {
     for (QNPAttribute* attribute : m_attributes) attribute->update(dt);
 }
 
-bool QNModel::initWithDictionary(CCDictionary* dict) {
+bool QNModel::initWithDictionary(const CCPlistView& dict) {
     if (!dict) return false;
-    setId(ccTextToUInt(qn::textFor(dict, "id").c_str()));
+    setId(qn::uintFor(dict, "id"));
     const KeyFilter keys(dict);
     for (auto it = m_attributes.rbegin(); it != m_attributes.rend(); ++it) {
         if (!keys.mayHold((*it)->name())) continue;
-        CCObject* entry = dict->objectForKey((*it)->name());
+        const CCPlistView entry = dict.valueForKey((*it)->name());
         if (!entry) continue;
-        if (auto* value = ccObjectCast<CCDictionary>(entry))
-            (*it)->loadAttributes(value);
+        if (entry.isDictionary())
+            (*it)->loadAttributes(entry);
         else
             CCLog("[QNModel] - %s %u: attribute \"%.60s\" is not a dictionary", m_className.c_str(), m_id,
                   (*it)->name().c_str());
@@ -92,13 +91,13 @@ CCDictionary* QNModel::connectionsDictionary() {
     return dict;
 }
 
-void QNModel::initConnections(CCDictionary* dict) {
+void QNModel::initConnections(const CCPlistView& dict) {
     if (!dict) return;
     const KeyFilter keys(dict);
     for (auto it = m_attributes.rbegin(); it != m_attributes.rend(); ++it) {
         if (!keys.mayHold((*it)->name())) continue;
-        if (auto* value = ccObjectCast<CCDictionary>(dict->objectForKey((*it)->name())))
-            (*it)->loadConnections(value);
+        const CCPlistView value = dict.valueForKey((*it)->name());
+        if (value.isDictionary()) (*it)->loadConnections(value);
     }
 }
 

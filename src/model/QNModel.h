@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "framework/CCObject.h"
+#include "framework/CCPlistView.h"
 
 namespace cocos2d {
+class CCPlistView;
 class CCDictionary;
 }
 
@@ -27,13 +29,13 @@ public:
     /// Forwards the frame step to every attribute.
     void update(float dt) override;
     /// Reads "id" and every attribute present in `dict` (nullptr reads nothing).
-    virtual bool initWithDictionary(cocos2d::CCDictionary* dict);
+    virtual bool initWithDictionary(const cocos2d::CCPlistView& dict);
     /// "id", "className" and every non-empty attribute dictionary; autoreleased.
     virtual cocos2d::CCDictionary* attributesDictionary();
     /// "id" and every attribute's connections; autoreleased.
     virtual cocos2d::CCDictionary* connectionsDictionary();
     /// Reads every attribute's connections present in `dict`.
-    virtual void initConnections(cocos2d::CCDictionary* dict);
+    virtual void initConnections(const cocos2d::CCPlistView& dict);
     virtual void setExcluded(bool excluded);
     /// Unregisters the model from the controller and detaches every attribute. The controller still
     /// keeps the model alive until it is cleaned.

@@ -7,6 +7,7 @@
 #include "framework/CCArray.h"
 #include "framework/CCDictionary.h"
 #include "model/QNModelComponent.h"
+#include "model/QNDataText.h"
 #include "model/QNModelController.h"
 
 using namespace cocos2d;
@@ -27,17 +28,13 @@ CCDictionary* QNModelCompound::connectionsDictionary() {
     return dict;
 }
 
-void QNModelCompound::initConnections(CCDictionary* dict) {
+void QNModelCompound::initConnections(const CCPlistView& dict) {
     QNModel::initConnections(dict);
     if (!dict) return;
-    auto* ids = dynamic_cast<CCArray*>(dict->objectForKey("components"));
-    if (!ids) return;
     QNModelController* controller = QNModelController::sharedModelController();
-    for (CCObject* element : ids->data()) {
-        auto* text = ccObjectCast<CCString>(element);
-        if (!text) continue;
-        if (QNModel* model = controller->modelById(text->uintValue())) addComponent(model);
-    }
+    qn::forEachId(dict.valueForKey("components"), [&](unsigned int id) {
+        if (QNModel* model = controller->modelById(id)) addComponent(model);
+    });
 }
 
 void QNModelCompound::attach(QNModelComponent* component, std::size_t at) {

@@ -19,7 +19,7 @@ public:
     /// Adds "components": the component ids.
     cocos2d::CCDictionary* connectionsDictionary() override;
     /// Reads the attributes' connections and adds every component listed under "components".
-    void initConnections(cocos2d::CCDictionary* dict) override;
+    void initConnections(const cocos2d::CCPlistView& dict) override;
 
     /// Appends `model` (a component; nullptr, repeats and other models are ignored) and becomes its
     /// owner.

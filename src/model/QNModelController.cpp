@@ -9,6 +9,7 @@
 #include "framework/CCAutoreleasePool.h"
 #include "framework/CCDictionary.h"
 #include "framework/CCFileUtils.h"
+#include "framework/CCPlistDocument.h"
 #include "model/QNDataText.h"
 #include "model/QNModel.h"
 #include "model/QNModelGeneralSettings.h"
@@ -41,7 +42,7 @@ bool QNModelController::isRefreshEnabledGlobally() {
     return g_refreshEnabled;
 }
 
-QNModelController::QNModelController() : m_loader(new QNModelLoader()) {
+QNModelController::QNModelController() : m_loader(new QNModelLoader()), m_document(new CCPlistDocument()) {
     g_refreshEnabled = true;
 }
 
@@ -180,35 +181,41 @@ int QNModelController::indexWithinClass(const QNModel* model) const {
 int QNModelController::loadData(const std::string& path, bool connectionsMode) {
     if (!CCFileUtils::sharedFileUtils()->isFileExist(path)) return 1;
     CCLog("[QNModelController] load data(%d) for class from file: %s", connectionsMode ? 1 : 0, path.c_str());
-    CCDictionary* root = CCDictionary::createWithContentsOfFileThreadSafe(path.c_str());
-    if (!root) {
+    // The models read their values straight from the parsed file; no tree of objects is built.
+    CCPlistDocument& document = *m_document;
+    bool readable = document.readFile(path);
+    if (readable && !document.root().isDictionary()) {
+        CCLog("[CCDictionary] cannot read %s: its root is not a dictionary", path.c_str());
+        readable = false;
+    }
+    if (!readable) {
+        document.clear();
         CCLog("[QNModelController] load data - fail");
         m_lastError = "Unable to load data";
         return 2;
     }
     // What the models create while reading and do not keep goes with this pool.
     CCPoolManager::sharedPoolManager()->push();
-    applyDictionary(root, connectionsMode);
-    root->release();
+    applyDictionary(document.root(), connectionsMode);
     CCPoolManager::sharedPoolManager()->pop();
+    document.clear();
     return 0;
 }
 
-void QNModelController::applyDictionary(CCDictionary* root, bool connectionsMode) {
-    if (!root) return;
-    auto* models = dynamic_cast<CCArray*>(root->objectForKey("ROOT"));
-    if (!models || models->count() == 0) return;
-    for (CCObject* element : models->data()) {
-        auto* dict = ccObjectCast<CCDictionary>(element);
-        if (!dict) continue;
-        const unsigned int id = ccTextToUInt(qn::textFor(dict, "id").c_str());
+void QNModelController::applyDictionary(const CCPlistView& root, bool connectionsMode) {
+    const CCPlistView models = root.valueForKey("ROOT");
+    if (!models.isArray()) return;
+    for (const CCPlistEntry& element : models) {
+        const CCPlistView& dict = element.value;
+        if (!dict.isDictionary()) continue;
+        const unsigned int id = qn::uintFor(dict, "id");
         if (connectionsMode) {
             if (QNModel* model = modelById(id)) model->initConnections(dict);
             continue;
         }
-        const std::string& className = qn::textFor(dict, "className");
+        const std::string_view className = qn::textFor(dict, "className");
         if (className.empty() || m_byId.count(id)) continue;
-        auto creator = m_factory.find(className);
+        auto creator = m_factory.find(std::string(className));
         if (creator == m_factory.end()) continue;
         QNModel* model = creator->second();
         if (!model) continue;

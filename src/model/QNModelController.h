@@ -17,8 +17,9 @@
 #include <vector>
 
 namespace cocos2d {
-class CCDictionary;
-}
+class CCPlistDocument;
+class CCPlistView;
+} // namespace cocos2d
 
 class QNModel;
 class QNModelLoader;
@@ -94,7 +95,7 @@ public:
     /// Reads one data file: 0 loaded, 1 absent, 2 present but unreadable.
     int loadData(const std::string& path, bool connectionsMode);
     /// Applies a whole data dictionary (attributes or connections).
-    void applyDictionary(cocos2d::CCDictionary* root, bool connectionsMode);
+    void applyDictionary(const cocos2d::CCPlistView& root, bool connectionsMode);
     /// Reads the next data file of `folder`; true once the whole folder has been read. Called after
     /// completion, it cleans and starts over.
     bool loadNextFile(const std::string& folder);
@@ -149,6 +150,8 @@ private:
     unsigned int m_modelCounter = 0;
     unsigned long long m_registryVersion = 0;
     std::unique_ptr<QNModelLoader> m_loader;
+    // Parsed anew for every data file, keeping its buffers between files.
+    std::unique_ptr<cocos2d::CCPlistDocument> m_document;
     bool m_refreshEnabled = true;
     QNModelRefreshHooks m_hooks;
 };

@@ -143,19 +143,25 @@ void QNModelGeneralSettings::setPlatformSpecificValues(CCDictionary* values) {
     m_platformSpecificValues = values;
 }
 
-bool QNModelGeneralSettings::initWithDictionary(CCDictionary* dict) {
+bool QNModelGeneralSettings::initWithDictionary(const CCPlistView& dict) {
     if (!QNModel::initWithDictionary(dict)) return false;
-    auto text = [dict](const char* key) -> const std::string& { return qn::textFor(dict, key); };
-    auto present = [dict](const char* key) { return qn::isPresent(dict, key); };
-    auto toInt = [&text](const char* key) { return ccTextToInt(text(key).c_str()); };
-    auto toFloat = [&text](const char* key) { return ccTextToFloat(text(key).c_str()); };
+    auto text = [&dict](const char* key) { return std::string(qn::textFor(dict, key)); };
+    auto present = [&dict](const char* key) { return qn::isPresent(dict, key); };
+    auto toInt = [&dict](const char* key) { return qn::intFor(dict, key); };
+    auto toFloat = [&dict](const char* key) { return qn::floatFor(dict, key); };
 
-    m_lastIdNumber = ccTextToUInt(text("lastIdNumber").c_str());
+    m_lastIdNumber = qn::uintFor(dict, "lastIdNumber");
     m_yrVersion = text("_yrVersion");
     m_scoreType = text("scoreType");
     m_shareScreen = text("shareScreen");
-    auto* platform = dynamic_cast<CCDictionary*>(dict->objectForKey("platformSpecificValues"));
-    setPlatformSpecificValues(platform ? platform : CCDictionary::create());
+    const CCPlistView platform = dict.valueForKey("platformSpecificValues");
+    if (platform.isDictionary()) {
+        CCObject* values = platform.newObject();
+        setPlatformSpecificValues(static_cast<CCDictionary*>(values));
+        values->release();
+    } else {
+        setPlatformSpecificValues(CCDictionary::create());
+    }
 
     // Older projects stored these as top-level keys; they win over the attributes.
     if (present("gameSpeedMin")) m_gameSpeedMin->set(toFloat("gameSpeedMin"));
@@ -170,7 +176,7 @@ bool QNModelGeneralSettings::initWithDictionary(CCDictionary* dict) {
         const std::string key = "objectFrameEdgeState_" + std::to_string(i);
         m_objectFrameEdgeStates[i] = toInt(key.c_str());
     }
-    m_objectFrameRect = CCRectFromString(text("objectFrameRect").c_str());
+    m_objectFrameRect = CCRectFromString(qn::textFor(dict, "objectFrameRect").data());
     setPortrait(text("orientation") != kLandscape);
     m_screenAdjustment = toInt("screenAdjustment");
 

@@ -10,6 +10,7 @@
 #include "model/QNModel.h"
 
 namespace cocos2d {
+class CCPlistView;
 class CCDictionary;
 }
 
@@ -35,7 +36,7 @@ public:
     static void parseVersionText(const std::string& text, int& major, int& minor, int& patch);
 
     /// Base reading, then the top-level keys and the older keys.
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     /// Base writing plus the top-level keys.
     cocos2d::CCDictionary* attributesDictionary() override;
 

@@ -94,11 +94,11 @@ void QNPAttribute::update(float dt) {
     (void)dt;
 }
 
-void QNPAttribute::loadAttributes(CCDictionary* value) {
-    m_visible = qn::isPresent(value, "visible") ? qn::textToBool(qn::textFor(value, "visible")) : true;
+void QNPAttribute::loadAttributes(const CCPlistView& value) {
+    m_visible = qn::isPresent(value, "visible") ? qn::boolFor(value, "visible") : true;
 }
 
-void QNPAttribute::loadConnections(CCDictionary* value) {
+void QNPAttribute::loadConnections(const CCPlistView& value) {
     (void)value;
 }
 

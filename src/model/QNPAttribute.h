@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "framework/CCObject.h"
+#include "framework/CCPlistView.h"
 #include "presentation/QNAnimationCurve.h"
 
 namespace cocos2d {
+class CCPlistView;
 class CCDictionary;
 }
 
@@ -52,9 +54,9 @@ public:
     void update(float dt) override;
     /// Reads the attribute dictionary of the first loading pass; the base reads "visible".
     /// `value` may be nullptr.
-    virtual void loadAttributes(cocos2d::CCDictionary* value);
+    virtual void loadAttributes(const cocos2d::CCPlistView& value);
     /// Reads the connection dictionary of the second pass (references to other models).
-    virtual void loadConnections(cocos2d::CCDictionary* value);
+    virtual void loadConnections(const cocos2d::CCPlistView& value);
     /// The attribute dictionary to save, autoreleased; empty when there is nothing to store.
     virtual cocos2d::CCDictionary* attributesDictionary();
     /// The connection dictionary to save, autoreleased; nullptr when the attribute is not persistent.

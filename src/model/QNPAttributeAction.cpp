@@ -69,16 +69,16 @@ void QNPAttributeAction::removeSource(QNPAttributeAction* input, QNPAttributeAct
     refreshStartLinks();
 }
 
-void QNPAttributeAction::loadConnections(CCDictionary* value) {
+void QNPAttributeAction::loadConnections(const CCPlistView& value) {
     QNPAttribute::loadConnections(value);
     if (!isOutput() || !value) return;
-    const int modelId = ccTextToInt(qn::textFor(value, "connectedModelId").c_str());
+    const int modelId = qn::intFor(value, "connectedModelId");
     if (modelId < 1) return;
     QNModel* model = QNModelController::sharedModelController()->modelById((unsigned int)modelId);
     if (!model) return;
 
     QNPAttributeAction* input = nullptr;
-    const std::string& attributeName = qn::textFor(value, "attributeName");
+    const std::string_view attributeName = qn::textFor(value, "attributeName");
     if (!attributeName.empty()) {
         for (QNPAttribute* attribute : model->attributes()) {
             if (attribute->type() == kTypeAction && attribute->name() == attributeName) {
@@ -87,7 +87,7 @@ void QNPAttributeAction::loadConnections(CCDictionary* value) {
             }
         }
     } else {
-        const int index = ccTextToInt(qn::textFor(value, "connectedAttrIndex").c_str());
+        const int index = qn::intFor(value, "connectedAttrIndex");
         if (index < 1) return;
         QNPAttribute* attribute = model->attributeAt(index);
         // Only an action input can be the far end of a link.

@@ -35,7 +35,7 @@ public:
 
     /// Reads "connectedModelId" and "attributeName" (or "connectedAttrIndex") and links this output
     /// to that input; anything that does not resolve is ignored.
-    void loadConnections(cocos2d::CCDictionary* value) override;
+    void loadConnections(const cocos2d::CCPlistView& value) override;
     void detach() override;
     /// Base copy; an output also links to the other output's target.
     void copyFrom(QNPAttribute* other) override;

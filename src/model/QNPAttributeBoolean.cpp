@@ -10,11 +10,11 @@ void QNPAttributeBoolean::set(bool value, bool silent) {
     if (!silent) changed();
 }
 
-void QNPAttributeBoolean::loadAttributes(CCDictionary* value) {
+void QNPAttributeBoolean::loadAttributes(const CCPlistView& value) {
     QNPAttribute::loadAttributes(value);
     if (!value) return;
-    if (qn::isPresent(value, "value")) m_value = qn::textToBool(qn::textFor(value, "value"));
-    if (CCObject* animations = value->objectForKey("animations")) m_animations.load(animations);
+    if (qn::isPresent(value, "value")) m_value = qn::boolFor(value, "value");
+    if (const CCPlistView animations = value.valueForKey("animations")) m_animations.load(animations);
 }
 
 void QNPAttributeBoolean::writeAttributes(CCDictionary* dict) {

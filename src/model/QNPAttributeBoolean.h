@@ -17,7 +17,7 @@ public:
     /// The track's curve at `time` (0 without a curve).
     float valueAt(float time, int state) const { return m_animations.valueAt(time, state); }
 
-    void loadAttributes(cocos2d::CCDictionary* value) override;
+    void loadAttributes(const cocos2d::CCPlistView& value) override;
     void copyFrom(QNPAttribute* other) override;
     std::vector<QNAnimationCurve::Key> keyframes(int state) override;
     std::vector<QNAnimationCurve*> curves(int state) override;

@@ -9,11 +9,11 @@
 using namespace cocos2d;
 
 namespace {
-float floatFor(CCDictionary* dict, const char* key) {
-    return ccTextToFloat(qn::textFor(dict, key).c_str());
+float floatFor(const CCPlistView& dict, const char* key) {
+    return qn::floatFor(dict, key);
 }
 
-QNColor colorFor(CCDictionary* dict) {
+QNColor colorFor(const CCPlistView& dict) {
     QNColor color;
     color.r = floatFor(dict, "r");
     color.g = floatFor(dict, "g");
@@ -35,7 +35,7 @@ void QNPAttributeColor::setColor(const QNColor& color) {
     changed();
 }
 
-void QNPAttributeColor::loadAttributes(CCDictionary* value) {
+void QNPAttributeColor::loadAttributes(const CCPlistView& value) {
     QNPAttribute::loadAttributes(value);
     m_color = colorFor(value);
 }
@@ -55,14 +55,14 @@ void QNPAttributeGradient::setStop(float position, const QNColor& color) {
     m_stops[position == 0.0f ? 0.0f : position] = color;
 }
 
-void QNPAttributeGradient::loadAttributes(CCDictionary* value) {
+void QNPAttributeGradient::loadAttributes(const CCPlistView& value) {
     QNPAttribute::loadAttributes(value);
     if (!value) return;
-    auto* gradients = dynamic_cast<CCArray*>(value->objectForKey("gradients"));
-    if (!gradients) return;
-    for (CCObject* element : gradients->data()) {
-        auto* stop = dynamic_cast<CCDictionary*>(element);
-        if (stop) setStop(floatFor(stop, "pos"), colorFor(stop));
+    const CCPlistView gradients = value.valueForKey("gradients");
+    if (!gradients.isArray()) return;
+    for (const CCPlistEntry& element : gradients) {
+        const CCPlistView& stop = element.value;
+        if (stop.isDictionary()) setStop(floatFor(stop, "pos"), colorFor(stop));
     }
 }
 

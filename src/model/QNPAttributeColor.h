@@ -22,7 +22,7 @@ public:
     void setColor(const QNColor& color);
     void setColorSilently(const QNColor& color) { m_color = color; }
 
-    void loadAttributes(cocos2d::CCDictionary* value) override;
+    void loadAttributes(const cocos2d::CCPlistView& value) override;
     void copyFrom(QNPAttribute* other) override;
 
 protected:
@@ -42,7 +42,7 @@ public:
     void setStop(float position, const QNColor& color);
     void clearStops() { m_stops.clear(); }
 
-    void loadAttributes(cocos2d::CCDictionary* value) override;
+    void loadAttributes(const cocos2d::CCPlistView& value) override;
     void copyFrom(QNPAttribute* other) override;
 
 protected:

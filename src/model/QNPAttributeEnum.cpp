@@ -16,7 +16,7 @@ void QNPAttributeEnum::set(const std::string& value) {
     changed();
 }
 
-void QNPAttributeEnum::loadAttributes(CCDictionary* value) {
+void QNPAttributeEnum::loadAttributes(const CCPlistView& value) {
     QNPAttribute::loadAttributes(value);
     m_selected = qn::textFor(value, "selectedStringValue");
     changed();

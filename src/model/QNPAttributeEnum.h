@@ -22,7 +22,7 @@ public:
     /// The editor's choices (key strings and their labels), filled by the owning model; not saved.
     std::vector<std::pair<std::string, std::string>>& choices() { return m_choices; }
 
-    void loadAttributes(cocos2d::CCDictionary* value) override;
+    void loadAttributes(const cocos2d::CCPlistView& value) override;
     void copyFrom(QNPAttribute* other) override;
 
 protected:

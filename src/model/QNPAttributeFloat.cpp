@@ -38,18 +38,18 @@ void QNPAttributeFloat::addKey(int state, float time, float value) {
     m_animations.curveCreating(state).addKey(value, time);
 }
 
-void QNPAttributeFloat::loadAttributes(CCDictionary* value) {
+void QNPAttributeFloat::loadAttributes(const CCPlistView& value) {
     QNPAttribute::loadAttributes(value);
     if (!value) return;
     // Values from a file are stored as read, without clamping.
-    if (qn::isPresent(value, "value")) m_value = ccTextToFloat(qn::textFor(value, "value").c_str());
+    if (qn::isPresent(value, "value")) m_value = qn::floatFor(value, "value");
     if (qn::isPresent(value, "variableValue"))
-        m_variable = ccTextToFloat(qn::textFor(value, "variableValue").c_str());
-    if (qn::isPresent(value, "useDefault")) m_useDefault = qn::textToBool(qn::textFor(value, "useDefault"));
-    m_isEmpty = qn::textToBool(qn::textFor(value, "isEmpty"));
+        m_variable = qn::floatFor(value, "variableValue");
+    if (qn::isPresent(value, "useDefault")) m_useDefault = qn::boolFor(value, "useDefault");
+    m_isEmpty = qn::boolFor(value, "isEmpty");
     if (qn::isPresent(value, "useDefaultVarible"))
-        m_useDefaultVariable = qn::textToBool(qn::textFor(value, "useDefaultVarible"));
-    if (CCObject* animations = value->objectForKey("animations")) m_animations.load(animations);
+        m_useDefaultVariable = qn::boolFor(value, "useDefaultVarible");
+    if (const CCPlistView animations = value.valueForKey("animations")) m_animations.load(animations);
 }
 
 void QNPAttributeFloat::writeAttributes(CCDictionary* dict) {

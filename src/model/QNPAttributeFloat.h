@@ -41,7 +41,7 @@ public:
     /// Adds a key to the track's curve, creating it.
     void addKey(int state, float time, float value);
 
-    void loadAttributes(cocos2d::CCDictionary* value) override;
+    void loadAttributes(const cocos2d::CCPlistView& value) override;
     void copyFrom(QNPAttribute* other) override;
     void debugPrint() override;
     std::vector<QNAnimationCurve::Key> keyframes(int state) override;

@@ -16,9 +16,9 @@ void QNPAttributeKey::set(int keyCode) {
     changed();
 }
 
-void QNPAttributeKey::loadAttributes(CCDictionary* value) {
+void QNPAttributeKey::loadAttributes(const CCPlistView& value) {
     QNPAttribute::loadAttributes(value);
-    m_keyCode = ccTextToInt(qn::textFor(value, "value").c_str());
+    m_keyCode = qn::intFor(value, "value");
 }
 
 void QNPAttributeKey::writeAttributes(CCDictionary* dict) {

@@ -15,7 +15,7 @@ public:
     int keyCode() const { return m_keyCode; }
     int defaultKeyCode() const { return m_defaultKeyCode; }
 
-    void loadAttributes(cocos2d::CCDictionary* value) override;
+    void loadAttributes(const cocos2d::CCPlistView& value) override;
     void copyFrom(QNPAttribute* other) override;
 
 protected:

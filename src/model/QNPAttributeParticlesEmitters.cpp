@@ -16,21 +16,17 @@ void QNPAttributeParticlesEmitters::addEmitter(QNModel* emitter) {
     if (emitter && emitter->hasClassName(kEmitterClass)) m_emitters.push_back(emitter);
 }
 
-void QNPAttributeParticlesEmitters::loadConnections(CCDictionary* value) {
+void QNPAttributeParticlesEmitters::loadConnections(const CCPlistView& value) {
     QNPAttribute::loadConnections(value);
     if (!value) return;
-    auto* ids = dynamic_cast<CCArray*>(value->objectForKey("emitters"));
-    if (!ids) return;
     QNModelController* controller = QNModelController::sharedModelController();
-    for (CCObject* element : ids->data()) {
-        auto* text = dynamic_cast<CCString*>(element);
-        if (!text) continue;
-        QNModel* emitter = controller->modelById(text->uintValue());
+    qn::forEachId(value.valueForKey("emitters"), [&](unsigned int id) {
+        QNModel* emitter = controller->modelById(id);
         if (emitter && emitter->hasClassName(kEmitterClass))
             m_emitters.push_back(emitter);
         else if (emitter)
             CCLog("[QNPAttributeParticlesEmitters] - model %u is not an emitter", emitter->id());
-    }
+    });
 }
 
 void QNPAttributeParticlesEmitters::writeConnections(CCDictionary* dict) {

@@ -16,7 +16,7 @@ public:
     /// Appends `emitter` when it is a "QNModelObjectAssetParticlesEmitter".
     void addEmitter(QNModel* emitter);
 
-    void loadConnections(cocos2d::CCDictionary* value) override;
+    void loadConnections(const cocos2d::CCPlistView& value) override;
     /// Removes every emitter from the controller and empties the list.
     void detach() override;
     /// Drops this attribute's emitters, then appends a duplicate of each of the other's.

@@ -29,17 +29,17 @@ void QNPAttributePoint::addKey(int state, float x, float y, float time) {
     m_animationsY.curveCreating(state).addKey(y, time);
 }
 
-void QNPAttributePoint::loadAttributes(CCDictionary* value) {
+void QNPAttributePoint::loadAttributes(const CCPlistView& value) {
     QNPAttribute::loadAttributes(value);
     if (!value) return;
-    if (qn::isPresent(value, "value")) m_value = qn::textToPoint(qn::textFor(value, "value"));
+    if (qn::isPresent(value, "value")) m_value = qn::pointFor(value, "value");
     if (qn::isPresent(value, "variableValue"))
-        m_variable = qn::textToPoint(qn::textFor(value, "variableValue"));
-    m_isXEmpty = qn::textToBool(qn::textFor(value, "isXEmpty"));
-    m_isYEmpty = qn::textToBool(qn::textFor(value, "isYEmpty"));
-    if (qn::isPresent(value, "useDefault")) m_useDefault = qn::textToBool(qn::textFor(value, "useDefault"));
-    if (CCObject* x = value->objectForKey("animationsX")) m_animationsX.load(x);
-    if (CCObject* y = value->objectForKey("animationsY")) m_animationsY.load(y);
+        m_variable = qn::pointFor(value, "variableValue");
+    m_isXEmpty = qn::boolFor(value, "isXEmpty");
+    m_isYEmpty = qn::boolFor(value, "isYEmpty");
+    if (qn::isPresent(value, "useDefault")) m_useDefault = qn::boolFor(value, "useDefault");
+    if (const CCPlistView x = value.valueForKey("animationsX")) m_animationsX.load(x);
+    if (const CCPlistView y = value.valueForKey("animationsY")) m_animationsY.load(y);
 }
 
 void QNPAttributePoint::writeAttributes(CCDictionary* dict) {

@@ -31,7 +31,7 @@ public:
     /// Adds a key to both curves of the track.
     void addKey(int state, float x, float y, float time);
 
-    void loadAttributes(cocos2d::CCDictionary* value) override;
+    void loadAttributes(const cocos2d::CCPlistView& value) override;
     void copyFrom(QNPAttribute* other) override;
     void debugPrint() override;
     /// The x curve's keys.

@@ -33,10 +33,10 @@ void QNPAttributeSprite::setTarget(QNModel* container) {
     changed();
 }
 
-void QNPAttributeSprite::loadConnections(CCDictionary* value) {
+void QNPAttributeSprite::loadConnections(const CCPlistView& value) {
     QNPAttribute::loadConnections(value);
     if (!qn::isPresent(value, "value")) return;
-    m_target = checkedClass(modelWithId(ccTextToUInt(qn::textFor(value, "value").c_str())),
+    m_target = checkedClass(modelWithId(qn::uintFor(value, "value")),
                             kSpriteContainerClass, "QNPAttributeSprite");
     if (m_target) m_target->setStandalone(m_containerFlag);
 }
@@ -52,10 +52,10 @@ void QNPAttributeSprite::copyFrom(QNPAttribute* other) {
 
 // Asset ---------------------------------------------------------------------------------------
 
-void QNPAttributeAsset::loadConnections(CCDictionary* value) {
+void QNPAttributeAsset::loadConnections(const CCPlistView& value) {
     QNPAttribute::loadConnections(value);
     if (!qn::isPresent(value, "value")) return;
-    m_target = modelWithId((unsigned int)ccTextToInt(qn::textFor(value, "value").c_str()));
+    m_target = modelWithId((unsigned int)qn::intFor(value, "value"));
 }
 
 void QNPAttributeAsset::writeConnections(CCDictionary* dict) {
@@ -73,10 +73,10 @@ void QNPAttributeSound::setTarget(QNModel* sound) {
     m_target = checkedClass(sound, kSoundClass, "QNPAttributeSound");
 }
 
-void QNPAttributeSound::loadConnections(CCDictionary* value) {
+void QNPAttributeSound::loadConnections(const CCPlistView& value) {
     QNPAttribute::loadConnections(value);
     if (!qn::isPresent(value, "value")) return;
-    setTarget(modelWithId(ccTextToUInt(qn::textFor(value, "value").c_str())));
+    setTarget(modelWithId(qn::uintFor(value, "value")));
 }
 
 void QNPAttributeSound::writeConnections(CCDictionary* dict) {
@@ -98,10 +98,10 @@ void QNPAttributeAnimation::setTarget(QNModel* animation) {
     if (m_target) m_animationFlag = m_target->isLooped();
 }
 
-void QNPAttributeAnimation::loadConnections(CCDictionary* value) {
+void QNPAttributeAnimation::loadConnections(const CCPlistView& value) {
     QNPAttribute::loadConnections(value);
     if (!qn::isPresent(value, "value")) return;
-    setTarget(modelWithId((unsigned int)ccTextToInt(qn::textFor(value, "value").c_str())));
+    setTarget(modelWithId((unsigned int)qn::intFor(value, "value")));
 }
 
 void QNPAttributeAnimation::writeConnections(CCDictionary* dict) {

@@ -19,7 +19,7 @@ public:
     bool containerFlag() const { return m_containerFlag; }
     void setContainerFlag(bool flag) { m_containerFlag = flag; }
 
-    void loadConnections(cocos2d::CCDictionary* value) override;
+    void loadConnections(const cocos2d::CCPlistView& value) override;
     void copyFrom(QNPAttribute* other) override;
 
 protected:
@@ -37,7 +37,7 @@ public:
     QNModel* target() const { return m_target; }
     void setTarget(QNModel* model) { m_target = model; }
 
-    void loadConnections(cocos2d::CCDictionary* value) override;
+    void loadConnections(const cocos2d::CCPlistView& value) override;
     void copyFrom(QNPAttribute* other) override;
 
 protected:
@@ -56,7 +56,7 @@ public:
     /// Points at `sound` (a "QNModelSound" or nullptr; anything else clears the target).
     void setTarget(QNModel* sound);
 
-    void loadConnections(cocos2d::CCDictionary* value) override;
+    void loadConnections(const cocos2d::CCPlistView& value) override;
     void copyFrom(QNPAttribute* other) override;
 
 protected:
@@ -78,7 +78,7 @@ public:
     /// A copy of the target's "looped" flag (true without a target).
     bool animationFlag() const { return m_animationFlag; }
 
-    void loadConnections(cocos2d::CCDictionary* value) override;
+    void loadConnections(const cocos2d::CCPlistView& value) override;
     /// Removes the owned animation model from the controller.
     void detach() override;
     /// Takes a duplicate of the other's animation as its own.

@@ -47,10 +47,10 @@ void QNPAttributeShape::setShape(QNModel* shape) {
     changed();
 }
 
-void QNPAttributeShape::loadAttributes(CCDictionary* value) {
+void QNPAttributeShape::loadAttributes(const CCPlistView& value) {
     QNPAttribute::loadAttributes(value);
     if (!qn::isPresent(value, "shapeType")) return;
-    m_shapeType = ccTextToInt(qn::textFor(value, "shapeType").c_str());
+    m_shapeType = qn::intFor(value, "shapeType");
     QNModel* shape =
         (m_shapeType == kShapePolygon || m_shapeType == kShapeCircle) ? createShape(m_shapeType) : nullptr;
     replaceShape(shape);

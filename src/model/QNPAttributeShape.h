@@ -28,7 +28,7 @@ public:
     /// Takes `shape` (retained), derives the type from its class name and notifies.
     void setShape(QNModel* shape);
 
-    void loadAttributes(cocos2d::CCDictionary* value) override;
+    void loadAttributes(const cocos2d::CCPlistView& value) override;
     /// Takes a duplicate of the other's shape; when the other has none, this one ends without a shape.
     void copyFrom(QNPAttribute* other) override;
 

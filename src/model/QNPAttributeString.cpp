@@ -10,7 +10,7 @@ void QNPAttributeString::set(const std::string& value) {
     changed();
 }
 
-void QNPAttributeString::loadAttributes(CCDictionary* value) {
+void QNPAttributeString::loadAttributes(const CCPlistView& value) {
     QNPAttribute::loadAttributes(value);
     m_value = qn::textFor(value, "value");
 }

@@ -16,7 +16,7 @@ public:
     const std::string& value() const { return m_value; }
     const std::string& defaultValue() const { return m_defaultValue; }
 
-    void loadAttributes(cocos2d::CCDictionary* value) override;
+    void loadAttributes(const cocos2d::CCPlistView& value) override;
     void copyFrom(QNPAttribute* other) override;
 
 protected:

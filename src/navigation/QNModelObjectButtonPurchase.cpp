@@ -40,12 +40,11 @@ QNModelObjectButtonPurchase::QNModelObjectButtonPurchase() : QNModelObjectButton
     network->hide();
 }
 
-bool QNModelObjectButtonPurchase::initWithDictionary(CCDictionary* dict) {
+bool QNModelObjectButtonPurchase::initWithDictionary(const CCPlistView& dict) {
     if (!QNModelObjectButton::initWithDictionary(dict)) return false;
     // Older projects flagged store purchases with a boolean of their own.
-    if (auto* old = dynamic_cast<CCDictionary*>(dict->objectForKey("In App Purchase")))
-        if (qn::textFor(old, "value") == "1" || qn::textFor(old, "value") == "true")
-            m_method->set("kInAppPurchase");
+    const CCPlistView old = dict.valueForKey("In App Purchase");
+    if (qn::textFor(old, "value") == "1" || qn::textFor(old, "value") == "true") m_method->set("kInAppPurchase");
     resetShowing();
     return true;
 }

@@ -15,7 +15,7 @@ public:
 
     /// Reads the attributes, takes an older "In App Purchase" flag as the purchase method, and
     /// resets the showing countdown.
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     /// Editor visibility of the method and type dependent settings.
     void attributeChanged(QNPAttribute* attribute) override;
 

@@ -101,7 +101,7 @@ void QNModelObjectEventObserver::attributeChanged(QNPAttribute* attribute) {
     if (attribute && attribute->name() == "Event Type") deriveVisibility(true);
 }
 
-bool QNModelObjectEventObserver::initWithDictionary(cocos2d::CCDictionary* dict) {
+bool QNModelObjectEventObserver::initWithDictionary(const cocos2d::CCPlistView& dict) {
     if (!QNModelObject::initWithDictionary(dict)) return false;
     deriveVisibility(false);
     return true;

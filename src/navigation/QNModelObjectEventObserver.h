@@ -25,7 +25,7 @@ public:
 
     /// The editor shows the limit for score types and the play count for kSecondPlay only.
     void attributeChanged(QNPAttribute* attribute) override;
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
 
     /// Whether `type` is one of the nine score event types.
     static bool isScoreType(const std::string& type);

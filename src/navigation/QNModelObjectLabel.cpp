@@ -54,11 +54,10 @@ QNModelObjectLabel::QNModelObjectLabel() : QNModelObject("QNModelObjectLabel", "
     addAttribute("Autohide", QNPAttribute::kTypeFloat);
 }
 
-bool QNModelObjectLabel::initWithDictionary(CCDictionary* dict) {
+bool QNModelObjectLabel::initWithDictionary(const CCPlistView& dict) {
     if (!QNModelObject::initWithDictionary(dict)) return false;
-    const std::string& size = qn::textFor(dict, kCalculatedSizeKey);
-    if (!size.empty()) {
-        const CCPoint p = qn::textToPoint(size);
+    if (qn::isPresent(dict, kCalculatedSizeKey)) {
+        const CCPoint p = qn::pointFor(dict, kCalculatedSizeKey);
         m_calculatedSize = CCSize(p.x, p.y);
     }
     return true;

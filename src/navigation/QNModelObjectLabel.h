@@ -34,7 +34,7 @@ public:
     QNModelObjectLabel();
 
     /// Also reads the measured size of a user text ("calculatedSize").
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     /// Also writes "calculatedSize" for a non-empty user text measured other than 100 by 100.
     cocos2d::CCDictionary* attributesDictionary() override;
     void copyFrom(QNModel* other) override;

@@ -29,9 +29,9 @@ QNPAttributeEnum* addEnum(QNModel* model, const char* name,
 }
 
 /// Reads a whole number stored as text; false when the text is absent or empty.
-bool readFrames(CCDictionary* dict, const char* key, int& out) {
+bool readFrames(const CCPlistView& dict, const char* key, int& out) {
     if (!qn::isPresent(dict, key)) return false;
-    out = ccTextToInt(qn::textFor(dict, key).c_str());
+    out = qn::intFor(dict, key);
     return true;
 }
 
@@ -73,7 +73,7 @@ QNModelScreen::~QNModelScreen() {
     for (QNModel* child : m_children) child->release();
 }
 
-bool QNModelScreen::initWithDictionary(CCDictionary* dict) {
+bool QNModelScreen::initWithDictionary(const CCPlistView& dict) {
     if (!QNModelCompound::initWithDictionary(dict)) return false;
     if (qn::isPresent(dict, "key")) {
         m_key = qn::textFor(dict, "key");
@@ -105,21 +105,19 @@ CCDictionary* QNModelScreen::connectionsDictionary() {
     return dict;
 }
 
-void QNModelScreen::initConnections(CCDictionary* dict) {
+void QNModelScreen::initConnections(const CCPlistView& dict) {
     QNModelCompound::initConnections(dict);
-    auto* ids = dict ? dynamic_cast<CCArray*>(dict->objectForKey("children")) : nullptr;
-    if (!ids) {
+    const CCPlistView ids = dict.valueForKey("children");
+    if (!ids.isArray()) {
         CCLog("[QNModelScreen] warning no children for restore connection");
         return;
     }
     QNModelController* controller = QNModelController::sharedModelController();
-    for (CCObject* element : ids->data()) {
-        if (auto* text = dynamic_cast<CCString*>(element)) {
-            QNModel* child = controller->modelById(text->uintValue());
-            // A screen never lists itself or another screen as a widget.
-            if (child && !dynamic_cast<QNModelScreen*>(child)) addChild(child);
-        }
-    }
+    qn::forEachId(ids, [&](unsigned int id) {
+        QNModel* child = controller->modelById(id);
+        // A screen never lists itself or another screen as a widget.
+        if (child && !dynamic_cast<QNModelScreen*>(child)) addChild(child);
+    });
 }
 
 void QNModelScreen::copyFrom(QNModel* other) {

@@ -21,11 +21,11 @@ public:
 
     /// Reads the attributes and "key", "openFrames", "idleFrames", "closeFrames",
     /// "loopIdleAnimation". The legacy key "QNPScreenLoading" becomes "QNPScreenStart".
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     cocos2d::CCDictionary* attributesDictionary() override;
     /// Adds "children": the ids of the widget models.
     cocos2d::CCDictionary* connectionsDictionary() override;
-    void initConnections(cocos2d::CCDictionary* dict) override;
+    void initConnections(const cocos2d::CCPlistView& dict) override;
     /// Copies stage lengths, loop flag and a copy of each child; the copy gets a fresh key.
     void copyFrom(QNModel* other) override;
 

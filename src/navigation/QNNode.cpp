@@ -133,11 +133,11 @@ CCDictionary* QNNode::connectionsDictionary() {
     return dict;
 }
 
-void QNNode::initConnections(CCDictionary* dict) {
+void QNNode::initConnections(const CCPlistView& dict) {
     // Every output must exist before the links are read: first those of the linked screen's
     // objects, then those known only from the file (objects added after the node was saved).
     if (dict) {
-        const int modelId = ccTextToInt(qn::textFor(dict, "modelId").c_str());
+        const int modelId = qn::intFor(dict, "modelId");
         if (modelId >= 1) {
             QNModel* linked = QNModelController::sharedModelController()->modelById((unsigned int)modelId);
             // A node stands for a screen or a world; any other model is a damaged reference.
@@ -150,14 +150,14 @@ void QNNode::initConnections(CCDictionary* dict) {
         }
     }
     refreshActionOutputs();
-    if (dict) {
-        CCArray* keys = dict->allKeys();
-        const unsigned int count = keys ? keys->count() : 0;
-        for (unsigned int i = count; i-- > 0;) {
-            auto* key = dynamic_cast<CCString*>(keys->objectAtIndex(i));
-            if (!key || attributeNamed(key->getCString())) continue;
-            auto* value = dynamic_cast<CCDictionary*>(dict->objectForKey(key->getCString()));
-            if (value && qn::isPresent(value, "isAction")) addOutput(key->getCString());
+    if (dict.isDictionary()) {
+        // Outputs are added from the last key to the first.
+        std::vector<CCPlistEntry> entries;
+        entries.reserve(dict.count());
+        for (const CCPlistEntry& entry : dict) entries.push_back(entry);
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            if (attributeNamed(it->key)) continue;
+            if (it->value.isDictionary() && qn::isPresent(it->value, "isAction")) addOutput(std::string(it->key));
         }
     }
     QNModel::initConnections(dict);

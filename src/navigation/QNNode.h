@@ -20,7 +20,7 @@ public:
     /// Adds "modelId" (when linked) and "attributesCount" to the base connections.
     cocos2d::CCDictionary* connectionsDictionary() override;
     /// Restores the links, the linked model and outputs whose objects were not known when saved.
-    void initConnections(cocos2d::CCDictionary* dict) override;
+    void initConnections(const cocos2d::CCPlistView& dict) override;
     /// Removes the linked model too.
     void remove() override;
     /// Links a duplicate of the other's linked model, then copies outputs and values in its order.

@@ -84,7 +84,7 @@ QNModel* QNModelAssetCharacter::gameplaySettings() const {
     return componentOfClass("QNModelComponentCharacterGameplaySettings");
 }
 
-void QNModelAssetCharacter::initConnections(CCDictionary* dict) {
+void QNModelAssetCharacter::initConnections(const CCPlistView& dict) {
     QNModelAsset::initConnections(dict);
     if (!dict) return;
     // Older projects kept the selection icons on the asset itself.
@@ -92,12 +92,12 @@ void QNModelAssetCharacter::initConnections(CCDictionary* dict) {
     bool present = false;
     const char* const legacy[2] = {"Unlocked Animation", "Locked Animation"};
     for (int i = 0; i < 2; ++i) {
-        auto* entry = dynamic_cast<CCDictionary*>(dict->objectForKey(legacy[i]));
-        if (!entry) continue;
+        const CCPlistView entry = dict.valueForKey(legacy[i]);
+        if (!entry.isDictionary()) continue;
         present = true;
         if (qn::isPresent(entry, "value"))
             icons[i] = QNModelController::sharedModelController()->modelById(
-                (unsigned int)ccTextToInt(qn::textFor(entry, "value").c_str()));
+                (unsigned int)qn::intFor(entry, "value"));
     }
     if (!present) return;
     auto* icon = new QNModelComponentCharacterIcon();

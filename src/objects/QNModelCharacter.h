@@ -28,7 +28,7 @@ public:
     QNModel* gameplaySettings() const;
     /// The attribute connections; then the icons of older projects ("Unlocked Animation",
     /// "Locked Animation") become a "QNModelComponentCharacterIcon" child.
-    void initConnections(cocos2d::CCDictionary* dict) override;
+    void initConnections(const cocos2d::CCPlistView& dict) override;
 
 protected:
     QNModel* createEmptyCopy() const override { return new QNModelAssetCharacter(); }

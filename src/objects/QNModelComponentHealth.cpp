@@ -32,7 +32,7 @@ QNModelComponentHealth::QNModelComponentHealth() : QNModelComponent("QNModelComp
     m_lives = addFloat(this, "Lives", 1.0f);
 }
 
-bool QNModelComponentHealth::initWithDictionary(cocos2d::CCDictionary* dict) {
+bool QNModelComponentHealth::initWithDictionary(const cocos2d::CCPlistView& dict) {
     const bool read = QNModelComponent::initWithDictionary(dict);
     resetRemainingLives();
     return read;

@@ -15,7 +15,7 @@ public:
     QNModelComponentHealth();
 
     /// Reads the attributes, then refills the lives from "Lives".
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
 
     /// "Death Delay", seconds; 0 for a value that is not a finite number or is negative (so a
     /// countdown always ends).

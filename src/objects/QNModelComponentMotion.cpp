@@ -144,10 +144,10 @@ QNModelComponentMove::QNModelComponentMove() : QNModelComponent("QNModelComponen
     m_timeout = addFloat(this, "Timeout", 0.0f);
 }
 
-bool QNModelComponentMove::initWithDictionary(CCDictionary* dict) {
+bool QNModelComponentMove::initWithDictionary(const CCPlistView& dict) {
     const bool read = QNModelComponent::initWithDictionary(dict);
-    auto* legacy = dict ? dynamic_cast<CCDictionary*>(dict->objectForKey("Activate On Start")) : nullptr;
-    if (legacy && qn::isPresent(legacy, "value") && ccTextToFloat(qn::textFor(legacy, "value").c_str()) != 0.0f) {
+    const CCPlistView legacy = dict.valueForKey("Activate On Start");
+    if (qn::isPresent(legacy, "value") && qn::floatFor(legacy, "value") != 0.0f) {
         const std::string& event = m_event->selectedValue();
         if (event.empty() || event == "kEventNone") m_event->set("kEventStart");
     }

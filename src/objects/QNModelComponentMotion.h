@@ -63,7 +63,7 @@ public:
 
     QNModelComponentMove();
     /// Also reads the older "Activate On Start" switch, which makes an "Event" of none a start.
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
 
     /// The shape, or nullptr.
     QNModelPolygon* collisionShape() const;

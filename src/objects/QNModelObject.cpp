@@ -30,10 +30,10 @@ QNModelObject::QNModelObject(const std::string& className, const std::string& di
     m_opacity->setDefault(1.0f);
 }
 
-bool QNModelObject::initWithDictionary(CCDictionary* dict) {
+bool QNModelObject::initWithDictionary(const CCPlistView& dict) {
     if (!QNModelCompound::initWithDictionary(dict)) return false;
-    const std::string& depth = qn::textFor(dict, "zDepth");
-    if (!depth.empty()) m_depth = (int)std::strtol(depth.c_str(), nullptr, 10);
+    const std::string_view depth = qn::textFor(dict, "zDepth");
+    if (!depth.empty()) m_depth = (int)std::strtol(depth.data(), nullptr, 10);
     return true;
 }
 

@@ -17,7 +17,7 @@ public:
                            const std::string& displayName = "Untitled");
 
     /// Reads the attributes and the depth ("zDepth", decimal text).
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     /// The attributes plus "zDepth".
     cocos2d::CCDictionary* attributesDictionary() override;
     /// Copies the attributes and the depth.

@@ -5,6 +5,7 @@
 #include "framework/CCArray.h"
 #include "framework/CCDictionary.h"
 #include "framework/CCString.h"
+#include "model/QNDataText.h"
 #include "model/QNModelController.h"
 #include "model/QNPAttributeBoolean.h"
 #include "model/QNPAttributeEnum.h"
@@ -24,24 +25,21 @@ QNModelObjectGroup::QNModelObjectGroup() : QNModelObject("QNModelObjectGroup", "
         ->setDefault(true);
 }
 
-void QNModelObjectGroup::readIds(CCDictionary* dict) {
-    auto* list = dict ? dynamic_cast<CCArray*>(dict->objectForKey("objects")) : nullptr;
-    if (!list) return;
+void QNModelObjectGroup::readIds(const CCPlistView& dict) {
+    const CCPlistView list = dict.valueForKey("objects");
+    if (!list.isArray()) return;
     m_ids.clear();
-    for (CCObject* element : list->data()) {
-        auto* text = dynamic_cast<CCString*>(element);
-        if (text) m_ids.push_back(text->uintValue());
-    }
+    qn::forEachId(list, [this](unsigned int id) { m_ids.push_back(id); });
     m_resolved = false;
 }
 
-bool QNModelObjectGroup::initWithDictionary(CCDictionary* dict) {
+bool QNModelObjectGroup::initWithDictionary(const CCPlistView& dict) {
     if (!QNModelObject::initWithDictionary(dict)) return false;
     readIds(dict);
     return true;
 }
 
-void QNModelObjectGroup::initConnections(CCDictionary* dict) {
+void QNModelObjectGroup::initConnections(const CCPlistView& dict) {
     QNModelObject::initConnections(dict);
     readIds(dict);
 }

@@ -16,11 +16,11 @@ public:
     QNModelObjectGroup();
 
     /// Reads "objects" besides the attributes.
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     /// Adds "objects".
     cocos2d::CCDictionary* attributesDictionary() override;
     /// Also reads "objects" when the connections hold it.
-    void initConnections(cocos2d::CCDictionary* dict) override;
+    void initConnections(const cocos2d::CCPlistView& dict) override;
     /// Copies the attributes and the member ids.
     void copyFrom(QNModel* other) override;
 
@@ -44,7 +44,7 @@ protected:
     QNModel* createEmptyCopy() const override { return new QNModelObjectGroup(); }
 
 private:
-    void readIds(cocos2d::CCDictionary* dict);
+    void readIds(const cocos2d::CCPlistView& dict);
     void resolve() const;
 
     QNPAttributeBoolean* m_autoSort = nullptr;

@@ -11,21 +11,21 @@ using namespace cocos2d;
 
 QNModelObjectInstance::QNModelObjectInstance() : QNModelObject("QNModelObjectInstance", "Untitled") {}
 
-void QNModelObjectInstance::readReference(CCDictionary* dict) {
-    const std::string& text = qn::textFor(dict, "reference");
+void QNModelObjectInstance::readReference(const CCPlistView& dict) {
+    const std::string_view text = qn::textFor(dict, "reference");
     if (text.empty()) return;
     char* end = nullptr;
-    const long long id = std::strtoll(text.c_str(), &end, 10);
-    m_referenceId = (end && end != text.c_str() && id >= 0 && id <= 0xFFFFFFFFll) ? id : -1;
+    const long long id = std::strtoll(text.data(), &end, 10);
+    m_referenceId = (end && end != text.data() && id >= 0 && id <= 0xFFFFFFFFll) ? id : -1;
 }
 
-bool QNModelObjectInstance::initWithDictionary(CCDictionary* dict) {
+bool QNModelObjectInstance::initWithDictionary(const CCPlistView& dict) {
     if (!QNModelObject::initWithDictionary(dict)) return false;
     readReference(dict);
     return true;
 }
 
-void QNModelObjectInstance::initConnections(CCDictionary* dict) {
+void QNModelObjectInstance::initConnections(const CCPlistView& dict) {
     QNModelObject::initConnections(dict);
     readReference(dict);
 }

@@ -11,11 +11,11 @@ public:
     QNModelObjectInstance();
 
     /// Reads "reference" besides the attributes.
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     /// Adds "reference" when a reference is set.
     cocos2d::CCDictionary* attributesDictionary() override;
     /// Also reads "reference" when the connections hold it.
-    void initConnections(cocos2d::CCDictionary* dict) override;
+    void initConnections(const cocos2d::CCPlistView& dict) override;
     /// Copies the attributes and the reference, resolved again by id (-1 when it cannot be).
     void copyFrom(QNModel* other) override;
 
@@ -39,7 +39,7 @@ protected:
 private:
     /// The referenced object model when it is one and no cycle leads back here.
     const QNModelObject* forwardTarget() const;
-    void readReference(cocos2d::CCDictionary* dict);
+    void readReference(const cocos2d::CCPlistView& dict);
 
     long long m_referenceId = -1;
 };

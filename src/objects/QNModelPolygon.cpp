@@ -155,17 +155,15 @@ bool oneWayPassesThrough(const b2Vec2& oneWay, b2Contact* contact, b2Body* platf
 QNModelPolygon::QNModelPolygon() : QNModel("QNModelPolygon") {}
 QNModelPolygon::QNModelPolygon(const std::string& className) : QNModel(className) {}
 
-bool QNModelPolygon::initWithDictionary(CCDictionary* dict) {
+bool QNModelPolygon::initWithDictionary(const CCPlistView& dict) {
     if (!QNModel::initWithDictionary(dict)) return false;
     if (!dict) return true;
-    if (auto* list = dynamic_cast<CCArray*>(dict->objectForKey("points"))) {
-        for (unsigned int i = 0; i < list->count(); ++i) {
-            auto* text = dynamic_cast<CCString*>(list->objectAtIndex(i));
-            addPoint(text ? qn::textToPoint(text->getCString()) : CCPointZero);
-        }
+    const CCPlistView list = dict.valueForKey("points");
+    if (list.isArray()) {
+        for (const CCPlistEntry& item : list) addPoint(CCPointFromString(item.value.text().data()));
     }
     if (qn::isPresent(dict, "oneWayCollisionVector")) {
-        m_oneWay = qn::textToPoint(qn::textFor(dict, "oneWayCollisionVector"));
+        m_oneWay = qn::pointFor(dict, "oneWayCollisionVector");
     }
     return true;
 }

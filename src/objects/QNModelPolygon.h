@@ -46,7 +46,7 @@ public:
     QNModelPolygon();
 
     /// Reads "points" (each through addPoint) and "oneWayCollisionVector".
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     /// Adds "points" and "oneWayCollisionVector".
     cocos2d::CCDictionary* attributesDictionary() override;
     /// Copies the points and the one-way vector.

@@ -71,30 +71,28 @@ namespace {
 
 /// Whether an attribute entry of a data file holds a value of its own: a "value" that is not
 /// marked empty. Floats and booleans equal to their defaults are not written at all.
-bool holdsValue(CCDictionary* entry) {
+bool holdsValue(const CCPlistView& entry) {
     if (!entry || !qn::isPresent(entry, "value")) return false;
-    if (qn::textToBool(qn::textFor(entry, "isEmpty"))) return false;
-    return !(qn::textToBool(qn::textFor(entry, "isXEmpty")) && qn::textToBool(qn::textFor(entry, "isYEmpty")));
+    if (qn::boolFor(entry, "isEmpty")) return false;
+    return !(qn::boolFor(entry, "isXEmpty") && qn::boolFor(entry, "isYEmpty"));
 }
 
 } // namespace
 
-bool QNModelAssetPowerup::initWithDictionary(CCDictionary* dict) {
+bool QNModelAssetPowerup::initWithDictionary(const CCPlistView& dict) {
     if (!QNModelAsset::initWithDictionary(dict)) return false;
     // Older projects named the coin reward differently and kept a play-once switch.
-    if (auto* reward = dynamic_cast<CCDictionary*>(dict->objectForKey("Reward"))) {
-        if (qn::isPresent(reward, "value"))
-            static_cast<QNPAttributeFloat*>(attributeNamed("Reward Coins"))
-                ->set(ccTextToFloat(qn::textFor(reward, "value").c_str()), true);
-    }
-    if (auto* show = dynamic_cast<CCDictionary*>(dict->objectForKey("Show reward")))
+    const CCPlistView reward = dict.valueForKey("Reward");
+    if (qn::isPresent(reward, "value"))
+        static_cast<QNPAttributeFloat*>(attributeNamed("Reward Coins"))->set(qn::floatFor(reward, "value"), true);
+    if (const CCPlistView show = dict.valueForKey("Show reward"); show.isDictionary())
         static_cast<QNPAttributeBoolean*>(attributeNamed("Show coin reward"))
-            ->set(qn::textToBool(qn::textFor(show, "value")), true);
-    if (auto* repeat = dynamic_cast<CCDictionary*>(dict->objectForKey("Animation Repeat")))
+            ->set(qn::boolFor(show, "value"), true);
+    if (const CCPlistView repeat = dict.valueForKey("Animation Repeat"); repeat.isDictionary())
         m_startPlaysOnce = qn::textFor(repeat, "selectedStringValue") == "kSinglrPlayAnimation";
     m_authored.clear();
     for (const std::string& name : qn::powerupGameplayAttributeNames())
-        if (holdsValue(dynamic_cast<CCDictionary*>(dict->objectForKey(name)))) m_authored.insert(name);
+        if (holdsValue(dict.valueForKey(name))) m_authored.insert(name);
     return true;
 }
 

@@ -38,7 +38,7 @@ public:
 
     /// Reads the attributes, then the legacy "Reward", "Show reward" and "Animation Repeat"
     /// entries, and notes which gameplay values the file sets.
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     /// Also copies which gameplay values are authored and the play-once flag.
     void copyFrom(QNModel* other) override;
 

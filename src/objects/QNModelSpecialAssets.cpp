@@ -103,13 +103,13 @@ QNModelObjectAssetPath::QNModelObjectAssetPath() : QNModelObjectAsset("QNModelOb
     m_transition = addEnum(this, "Image Transition", group, {{"kRotate", "Rotate"}, {"kFlip", "Flip"}});
 }
 
-bool QNModelObjectAssetPath::initWithDictionary(CCDictionary* dict) {
+bool QNModelObjectAssetPath::initWithDictionary(const CCPlistView& dict) {
     if (!QNModelObjectAsset::initWithDictionary(dict)) return false;
     if (!dict) return true;
-    if (auto* list = dynamic_cast<CCArray*>(dict->objectForKey("points"))) {
-        for (unsigned int i = 0; i < list->count(); ++i) {
-            auto* text = dynamic_cast<CCString*>(list->objectAtIndex(i));
-            const CCPoint p = text ? qn::textToPoint(text->getCString()) : CCPointZero;
+    const CCPlistView list = dict.valueForKey("points");
+    if (list.isArray()) {
+        for (const CCPlistEntry& item : list) {
+            const CCPoint p = CCPointFromString(item.value.text().data());
             // A point that is not a number would steer objects into NaN.
             m_points.push_back(std::isfinite(p.x) && std::isfinite(p.y) ? p : CCPointZero);
         }

@@ -43,7 +43,7 @@ public:
     QNModelObjectAssetPath();
 
     /// Reads the attributes, then "points" ("{x,y}" strings).
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     /// The attributes plus "points" as "{%.3f,%.3f}".
     cocos2d::CCDictionary* attributesDictionary() override;
     void copyFrom(QNModel* other) override;

@@ -4,6 +4,7 @@
 
 #include "framework/CCArray.h"
 #include "framework/CCDictionary.h"
+#include "framework/CCPlistView.h"
 #include "framework/CCString.h"
 
 using namespace cocos2d;
@@ -79,17 +80,22 @@ QNAnimationCurve QNAnimationCurve::copy() const {
     return result;
 }
 
-void QNAnimationCurve::load(CCDictionary* dict) {
-    if (!dict) return;
-    if (auto* points = dynamic_cast<CCArray*>(dict->objectForKey("points"))) {
-        const unsigned int count = points->count();
-        m_keys.reserve(m_keys.size() + count / 2);
-        for (unsigned int i = 0; i + 1 < count; i += 2) {
-            auto* timeValue = dynamic_cast<CCString*>(points->objectAtIndex(i));
-            auto* handles = dynamic_cast<CCString*>(points->objectAtIndex(i + 1));
-            if (!timeValue || !handles) continue;
-            const CCPoint tv = CCPointFromString(timeValue->getCString());
-            const CCPoint io = CCPointFromString(handles->getCString());
+void QNAnimationCurve::load(const CCPlistView& dict) {
+    if (!dict.isDictionary()) return;
+    const CCPlistView points = dict.valueForKey("points");
+    if (points.isArray()) {
+        m_keys.reserve(m_keys.size() + points.count() / 2);
+        // The list alternates (time, value) and (in handle, out handle); a lone last entry is left.
+        auto it = points.begin();
+        const auto end = points.end();
+        while (it != end) {
+            const CCPlistView timeValue = (*it).value;
+            if (!(++it != end)) break;
+            const CCPlistView handles = (*it).value;
+            ++it;
+            if (!timeValue.isText() || !handles.isText()) continue;
+            const CCPoint tv = CCPointFromString(timeValue.text().data());
+            const CCPoint io = CCPointFromString(handles.text().data());
             Key key;
             key.time = tv.x;
             key.value = tv.y;
@@ -98,8 +104,8 @@ void QNAnimationCurve::load(CCDictionary* dict) {
             m_keys.push_back(key);
         }
     }
-    const CCString* preset = dict->valueForKey("preset");
-    if (preset->length() > 0) m_preset = preset->intValue();
+    const std::string_view preset = dict.textForKey("preset");
+    if (!preset.empty()) m_preset = ccTextToInt(preset.data());
 }
 
 CCDictionary* QNAnimationCurve::save() const {

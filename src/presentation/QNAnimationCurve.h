@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "framework/CCPlistView.h"
+
 namespace cocos2d {
 class CCDictionary;
 }
@@ -40,7 +42,7 @@ public:
 
     /// Appends the keys of a saved curve ("points" pairs of "{time,value}" and "{in,out}") and takes
     /// its "preset". Malformed elements are skipped. `dict` may be nullptr.
-    virtual void load(cocos2d::CCDictionary* dict);
+    virtual void load(const cocos2d::CCPlistView& dict);
     /// The saved form of this curve, autoreleased.
     virtual cocos2d::CCDictionary* save() const;
 

@@ -24,13 +24,13 @@ void QNModelAnimation::releaseChildren() {
     for (QNModel* child : children) child->release();
 }
 
-bool QNModelAnimation::initWithDictionary(CCDictionary* dict) {
+bool QNModelAnimation::initWithDictionary(const CCPlistView& dict) {
     if (!QNModel::initWithDictionary(dict)) return false;
-    m_duration = ccTextToFloat(qn::textFor(dict, "duration").c_str());
-    m_animationSpeed = ccTextToFloat(qn::textFor(dict, "animationSpeed").c_str());
+    m_duration = qn::floatFor(dict, "duration");
+    m_animationSpeed = qn::floatFor(dict, "animationSpeed");
     if (!std::isfinite(m_duration)) m_duration = 0.0f;
     if (!std::isfinite(m_animationSpeed)) m_animationSpeed = 0.0f;
-    m_looped = qn::isPresent(dict, "looped") ? qn::textToBool(qn::textFor(dict, "looped")) : true;
+    m_looped = qn::isPresent(dict, "looped") ? qn::boolFor(dict, "looped") : true;
     return true;
 }
 
@@ -50,19 +50,18 @@ CCDictionary* QNModelAnimation::connectionsDictionary() {
     return dict;
 }
 
-void QNModelAnimation::initConnections(CCDictionary* dict) {
+void QNModelAnimation::initConnections(const CCPlistView& dict) {
     QNModel::initConnections(dict);
     if (!dict) return;
-    auto* ids = dynamic_cast<CCArray*>(dict->objectForKey("children"));
-    if (!ids) return;
+    const CCPlistView ids = dict.valueForKey("children");
+    if (!ids.isArray()) return;
     QNModelController* controller = QNModelController::sharedModelController();
-    for (CCObject* element : ids->data()) {
-        auto* text = dynamic_cast<CCString*>(element);
-        QNModel* child = text ? controller->modelById(text->uintValue()) : nullptr;
-        if (!acceptsChild(child)) continue;
+    qn::forEachId(ids, [&](unsigned int id) {
+        QNModel* child = controller->modelById(id);
+        if (!acceptsChild(child)) return;
         child->retain();
         m_children.push_back(child);
-    }
+    });
     sortChildren();
 }
 

@@ -13,13 +13,13 @@ public:
     ~QNModelAnimation() override;
 
     /// Reads "duration", "animationSpeed" (as they are) and "looped" (true when absent or empty).
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     /// Adds "duration" and "animationSpeed" as "%f" and "looped" as "%d".
     cocos2d::CCDictionary* attributesDictionary() override;
     /// Adds "children": the child ids in order.
     cocos2d::CCDictionary* connectionsDictionary() override;
     /// Appends every resolvable child listed under "children", then sorts by depth.
-    void initConnections(cocos2d::CCDictionary* dict) override;
+    void initConnections(const cocos2d::CCPlistView& dict) override;
     /// Takes speed, duration, looped and a duplicate of every child (sorted again).
     void copyFrom(QNModel* other) override;
     /// Removes the animation and its children.

@@ -6,6 +6,7 @@
 #include "framework/CCArray.h"
 #include "framework/CCDictionary.h"
 #include "framework/CCString.h"
+#include "model/QNDataText.h"
 #include "model/QNModelController.h"
 #include "model/QNPAttributeFloat.h"
 #include "presentation/QNModelSprite.h"
@@ -37,16 +38,13 @@ CCDictionary* QNModelAtlas::connectionsDictionary() {
     return dict;
 }
 
-void QNModelAtlas::initConnections(CCDictionary* dict) {
+void QNModelAtlas::initConnections(const CCPlistView& dict) {
     QNModel::initConnections(dict);
     if (!dict) return;
-    auto* ids = dynamic_cast<CCArray*>(dict->objectForKey("sprites"));
-    if (!ids) return;
     QNModelController* controller = QNModelController::sharedModelController();
-    for (CCObject* element : ids->data()) {
-        if (auto* text = dynamic_cast<CCString*>(element))
-            addSprite(dynamic_cast<QNModelSprite*>(controller->modelById(text->uintValue())));
-    }
+    qn::forEachId(dict.valueForKey("sprites"), [&](unsigned int id) {
+        addSprite(dynamic_cast<QNModelSprite*>(controller->modelById(id)));
+    });
 }
 
 void QNModelAtlas::addSprite(QNModelSprite* sprite) {

@@ -18,7 +18,7 @@ public:
     /// Adds "sprites": the sprite ids in order.
     cocos2d::CCDictionary* connectionsDictionary() override;
     /// Appends every resolvable sprite listed under "sprites".
-    void initConnections(cocos2d::CCDictionary* dict) override;
+    void initConnections(const cocos2d::CCPlistView& dict) override;
 
     /// Appends `sprite` (nullptr and repeats are ignored) and takes a reference to it.
     void addSprite(QNModelSprite* sprite);

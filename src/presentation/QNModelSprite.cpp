@@ -13,13 +13,13 @@ using namespace cocos2d;
 
 QNModelSprite::QNModelSprite() : QNModel("QNModelSprite") {}
 
-bool QNModelSprite::initWithDictionary(CCDictionary* dict) {
+bool QNModelSprite::initWithDictionary(const CCPlistView& dict) {
     if (!QNModel::initWithDictionary(dict)) return false;
-    m_pos = CCPointFromString(qn::textFor(dict, "pos").c_str());
-    m_offset = CCPointFromString(qn::textFor(dict, "offset").c_str());
-    m_size = CCSizeFromString(qn::textFor(dict, "size").c_str());
-    m_sourceSize = CCSizeFromString(qn::textFor(dict, "sourceSize").c_str());
-    m_sourceRect = CCRectFromString(qn::textFor(dict, "sourceRect").c_str());
+    m_pos = CCPointFromString(qn::textFor(dict, "pos").data());
+    m_offset = CCPointFromString(qn::textFor(dict, "offset").data());
+    m_size = CCSizeFromString(qn::textFor(dict, "size").data());
+    m_sourceSize = CCSizeFromString(qn::textFor(dict, "sourceSize").data());
+    m_sourceRect = CCRectFromString(qn::textFor(dict, "sourceRect").data());
     return true;
 }
 

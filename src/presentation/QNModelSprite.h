@@ -6,6 +6,7 @@
 #include "model/QNModel.h"
 
 namespace cocos2d {
+class CCPlistView;
 class CCSprite;
 class CCSpriteFrame;
 } // namespace cocos2d
@@ -17,7 +18,7 @@ public:
     QNModelSprite();
 
     /// Reads "pos", "offset", "size", "sourceSize" and "sourceRect" besides the attributes.
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     /// Adds the five geometry keys, two decimals each.
     cocos2d::CCDictionary* attributesDictionary() override;
     /// Takes pos, offset, size, source size and source rectangle (of another sprite).

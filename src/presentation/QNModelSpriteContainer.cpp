@@ -41,10 +41,10 @@ void QNModelSpriteContainer::clearSprites() {
     for (QNModelSprite* sprite : sprites) sprite->release();
 }
 
-bool QNModelSpriteContainer::initWithDictionary(CCDictionary* dict) {
+bool QNModelSpriteContainer::initWithDictionary(const CCPlistView& dict) {
     if (!QNModel::initWithDictionary(dict)) return false;
-    m_duration = ccTextToFloat(qn::textFor(dict, "duration").c_str());
-    m_animationSpeed = ccTextToFloat(qn::textFor(dict, "animationSpeed").c_str());
+    m_duration = qn::floatFor(dict, "duration");
+    m_animationSpeed = qn::floatFor(dict, "animationSpeed");
     if (m_animationSpeed == 0.0f || !std::isfinite(m_animationSpeed)) m_animationSpeed = 1.0f;
     if (!std::isfinite(m_duration)) m_duration = 0.0f;
     return true;
@@ -65,17 +65,13 @@ CCDictionary* QNModelSpriteContainer::connectionsDictionary() {
     return dict;
 }
 
-void QNModelSpriteContainer::initConnections(CCDictionary* dict) {
+void QNModelSpriteContainer::initConnections(const CCPlistView& dict) {
     QNModel::initConnections(dict);
     if (!dict) return;
-    if (auto* ids = dynamic_cast<CCArray*>(dict->objectForKey("sprites"))) {
-        QNModelController* controller = QNModelController::sharedModelController();
-        for (CCObject* element : ids->data()) {
-            auto* text = dynamic_cast<CCString*>(element);
-            if (!text) continue;
-            addSprite(dynamic_cast<QNModelSprite*>(controller->modelById(text->uintValue())));
-        }
-    }
+    QNModelController* controller = QNModelController::sharedModelController();
+    qn::forEachId(dict.valueForKey("sprites"), [&](unsigned int id) {
+        addSprite(dynamic_cast<QNModelSprite*>(controller->modelById(id)));
+    });
     if (m_duration == 0.0f) m_duration = (float)m_sprites.size() / kFramesPerSecond;
 }
 

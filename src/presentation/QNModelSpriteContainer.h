@@ -9,6 +9,7 @@
 #include "model/QNModel.h"
 
 namespace cocos2d {
+class CCPlistView;
 class CCSprite;
 class CCSpriteFrame;
 class CCTexture2D;
@@ -28,13 +29,13 @@ public:
     ~QNModelSpriteContainer() override;
 
     /// Reads "duration" and "animationSpeed" (a zero speed becomes 1) besides the attributes.
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     /// Adds "duration" and "animationSpeed" as "%f".
     cocos2d::CCDictionary* attributesDictionary() override;
     /// Adds "sprites": the sprite ids in order.
     cocos2d::CCDictionary* connectionsDictionary() override;
     /// Appends every resolvable sprite listed under "sprites"; a zero duration becomes count / 30.
-    void initConnections(cocos2d::CCDictionary* dict) override;
+    void initConnections(const cocos2d::CCPlistView& dict) override;
     /// Takes the attributes, the standalone flag and a duplicate of every sprite; duration count / 30.
     void copyFrom(QNModel* other) override;
     /// Removes the container and its sprites.

@@ -61,9 +61,9 @@ QNModel* QNModelSound::createEmptyCopy() const {
     return new QNModelSound();
 }
 
-bool QNModelSound::initWithDictionary(CCDictionary* dict) {
+bool QNModelSound::initWithDictionary(const CCPlistView& dict) {
     if (!QNModel::initWithDictionary(dict)) return false;
-    const std::string& format = qn::textFor(dict, kFileFormatKey);
+    const std::string format(qn::textFor(dict, kFileFormatKey));
     if (isPlainExtension(format))
         m_fileFormat = format;
     else if (!format.empty())

@@ -18,7 +18,7 @@ public:
     ~QNModelSound() override;
 
     /// Also reads "fileFormat" (a present, non-empty extension of letters and digits).
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     /// Also writes "fileFormat".
     cocos2d::CCDictionary* attributesDictionary() override;
     void copyFrom(QNModel* other) override;

@@ -22,10 +22,6 @@ QNPAttributeFloat* addFloat(QNModel* model, const char* name, float initial) {
     return attribute;
 }
 
-CCArray* idArray(CCDictionary* dict, const char* key) {
-    return dict ? dynamic_cast<CCArray*>(dict->objectForKey(key)) : nullptr;
-}
-
 // Bumped whenever a section changes its parent, so that cached sibling positions are recomputed.
 unsigned long long g_parentsVersion = 0;
 
@@ -73,14 +69,14 @@ QNModelLevelSection::~QNModelLevelSection() {
     for (QNModelLinker* linker : m_childLinkers) linker->release();
 }
 
-bool QNModelLevelSection::initWithDictionary(CCDictionary* dict) {
+bool QNModelLevelSection::initWithDictionary(const CCPlistView& dict) {
     if (!QNModel::initWithDictionary(dict)) return false;
     if (qn::isPresent(dict, "initSection"))
-        m_initSection = ccTextToBool(qn::textFor(dict, "initSection").c_str());
-    if (qn::isPresent(dict, "muted")) m_muted = ccTextToBool(qn::textFor(dict, "muted").c_str());
-    if (qn::isPresent(dict, "solo")) m_solo = ccTextToBool(qn::textFor(dict, "solo").c_str());
+        m_initSection = ccTextToBool(qn::textFor(dict, "initSection").data());
+    if (qn::isPresent(dict, "muted")) m_muted = ccTextToBool(qn::textFor(dict, "muted").data());
+    if (qn::isPresent(dict, "solo")) m_solo = ccTextToBool(qn::textFor(dict, "solo").data());
     if (qn::isPresent(dict, "parentScreenId"))
-        setParentScreenId(ccTextToInt(qn::textFor(dict, "parentScreenId").c_str()));
+        setParentScreenId(qn::intFor(dict, "parentScreenId"));
     return true;
 }
 
@@ -105,27 +101,19 @@ CCDictionary* QNModelLevelSection::connectionsDictionary() {
     return dict;
 }
 
-void QNModelLevelSection::initConnections(CCDictionary* dict) {
+void QNModelLevelSection::initConnections(const CCPlistView& dict) {
     QNModel::initConnections(dict);
     QNModelController* controller = QNModelController::sharedModelController();
-    if (CCArray* ids = idArray(dict, "children")) {
-        for (CCObject* element : ids->data())
-            if (auto* text = ccObjectCast<CCString>(element))
-                addChild(controller->modelById(text->uintValue()));
-    }
-    if (CCArray* ids = idArray(dict, "childLinkers")) {
-        for (CCObject* element : ids->data()) {
-            auto* text = ccObjectCast<CCString>(element);
-            if (!text) continue;
-            QNModel* model = controller->modelById(text->uintValue());
-            // A dangling id or one naming another kind of model is no linker: skip it.
-            if (auto* linker = dynamic_cast<QNModelLinker*>(model))
-                addChildLinker(linker);
-            else if (model)
-                CCLog("[QNModelLevelSection] - %u: linker %u is a %s; skipped", id(), model->id(),
-                      model->className().c_str());
-        }
-    }
+    qn::forEachId(dict.valueForKey("children"), [&](unsigned int id) { addChild(controller->modelById(id)); });
+    qn::forEachId(dict.valueForKey("childLinkers"), [&](unsigned int linkerId) {
+        QNModel* model = controller->modelById(linkerId);
+        // A dangling id or one naming another kind of model is no linker: skip it.
+        if (auto* linker = dynamic_cast<QNModelLinker*>(model))
+            addChildLinker(linker);
+        else if (model)
+            CCLog("[QNModelLevelSection] - %u: linker %u is a %s; skipped", id(), model->id(),
+                  model->className().c_str());
+    });
     m_siblingIndex = cachedSiblingIndex(this);
 }
 

@@ -16,13 +16,13 @@ public:
     ~QNModelLevelSection() override;
 
     /// Reads the attributes and "initSection", "muted", "solo", "parentScreenId".
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     cocos2d::CCDictionary* attributesDictionary() override;
     /// Adds "children" and "childLinkers" (arrays of ids).
     cocos2d::CCDictionary* connectionsDictionary() override;
     /// Resolves the children (unknown ids are skipped) and the linkers (ids that name no linker are
     /// skipped), then computes the sibling index.
-    void initConnections(cocos2d::CCDictionary* dict) override;
+    void initConnections(const cocos2d::CCPlistView& dict) override;
     /// Sets the flag on the section and on every child.
     void setExcluded(bool excluded) override;
 

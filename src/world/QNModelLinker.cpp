@@ -17,9 +17,9 @@ void assign(QNModel*& slot, QNModel* model) {
     slot = model;
 }
 
-QNModel* resolve(CCDictionary* dict, const char* key) {
+QNModel* resolve(const CCPlistView& dict, const char* key) {
     if (!qn::isPresent(dict, key)) return nullptr;
-    const unsigned int id = ccTextToUInt(qn::textFor(dict, key).c_str());
+    const unsigned int id = qn::uintFor(dict, key);
     if (id == 0) return nullptr;
     return QNModelController::sharedModelController()->modelById(id);
 }
@@ -45,7 +45,7 @@ CCDictionary* QNModelLinker::connectionsDictionary() {
     return dict;
 }
 
-void QNModelLinker::initConnections(CCDictionary* dict) {
+void QNModelLinker::initConnections(const CCPlistView& dict) {
     QNModel::initConnections(dict);
     if (!dict) return;
     if (QNModel* model = resolve(dict, "objectA")) setObjectA(model);

@@ -15,7 +15,7 @@ public:
     /// Adds "objectA" and "objectB" (each only when set).
     cocos2d::CCDictionary* connectionsDictionary() override;
     /// Resolves "objectA" and "objectB" by id when the stored id is above 0.
-    void initConnections(cocos2d::CCDictionary* dict) override;
+    void initConnections(const cocos2d::CCPlistView& dict) override;
     /// Copies the attributes; the copy links the same two objects.
     void copyFrom(QNModel* other) override;
 

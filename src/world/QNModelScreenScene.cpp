@@ -61,13 +61,13 @@ QNModelScreenScene::QNModelScreenScene() : QNModelScreen("QNModelScreenScene") {
 
 QNModelScreenScene::~QNModelScreenScene() = default;
 
-bool QNModelScreenScene::initWithDictionary(CCDictionary* dict) {
+bool QNModelScreenScene::initWithDictionary(const CCPlistView& dict) {
     if (!QNModelScreen::initWithDictionary(dict)) return false;
     for (int i = 0; i < 4; ++i)
         if (qn::isPresent(dict, kEdgeKeys[i]))
-            m_edgeStates[i] = ccTextToInt(qn::textFor(dict, kEdgeKeys[i]).c_str());
+            m_edgeStates[i] = qn::intFor(dict, kEdgeKeys[i]);
     if (qn::isPresent(dict, "objectFrameRect"))
-        m_frameRect = CCRectFromString(qn::textFor(dict, "objectFrameRect").c_str());
+        m_frameRect = CCRectFromString(qn::textFor(dict, "objectFrameRect").data());
     return true;
 }
 
@@ -79,7 +79,7 @@ CCDictionary* QNModelScreenScene::attributesDictionary() {
     return dict;
 }
 
-void QNModelScreenScene::initConnections(CCDictionary* dict) {
+void QNModelScreenScene::initConnections(const CCPlistView& dict) {
     QNModelScreen::initConnections(dict);
     // Components may be listed as widgets or as components; either way they become the world's.
     for (QNModel* child : children()) takeComponent(child);

@@ -22,11 +22,11 @@ public:
     ~QNModelScreenScene() override;
 
     /// Reads the screen's keys and "objectFrameRect", "objectFrameEdgeState_0".."_3".
-    bool initWithDictionary(cocos2d::CCDictionary* dict) override;
+    bool initWithDictionary(const cocos2d::CCPlistView& dict) override;
     cocos2d::CCDictionary* attributesDictionary() override;
     /// The screen's connections, then the world's components: a component is created from the
     /// legacy attributes when they differ from their defaults. The legacy attributes are hidden.
-    void initConnections(cocos2d::CCDictionary* dict) override;
+    void initConnections(const cocos2d::CCPlistView& dict) override;
     /// The screen part, the frame and edge states, a fresh "QNPScreenScene %d" key and a clone of
     /// every section of the other world, given to this world.
     void copyFrom(QNModel* other) override;
