@@ -14,25 +14,23 @@
 using namespace cocos2d;
 
 namespace {
+constexpr std::size_t kTypicalAttributeCount = 24;
+
 bool isShapeClass(const std::string& className) {
     return className == "QNModelPolygon" || className == "QNModelCircle";
 }
 
-/// A cheap summary of a dictionary's keys: attributes whose names miss it are not looked up, which
-/// spares most lookups (a model has many attributes, its dictionaries few keys).
+/// A cheap summary of a dictionary's keys: attributes whose name keys miss it are not looked up,
+/// which spares most lookups (a model has many attributes, its dictionaries few keys).
 class KeyFilter {
 public:
     explicit KeyFilter(const CCPlistView& dict) {
-        for (const CCPlistEntry& entry : dict) m_bits |= bit(entry.key);
+        for (const CCPlistEntry& entry : dict) m_bits |= bit(QNModel::nameKey(entry.key));
     }
-    bool mayHold(std::string_view key) const { return (m_bits & bit(key)) != 0; }
+    bool mayHold(std::uint32_t nameKey) const { return (m_bits & bit(nameKey)) != 0; }
 
 private:
-    static unsigned long long bit(std::string_view key) {
-        const unsigned char first = key.empty() ? 0 : (unsigned char)key.front();
-        const unsigned char last = key.empty() ? 0 : (unsigned char)key.back();
-        return 1ull << ((key.size() * 7u + first * 3u + last) & 63u);
-    }
+    static unsigned long long bit(std::uint32_t nameKey) { return 1ull << (nameKey & 63u); }
     unsigned long long m_bits = 0;
 };
 
@@ -40,6 +38,9 @@ private:
 
 QNModel::QNModel(const std::string& className, const std::string& displayName)
     : m_className(className), m_id(QNModelController::sharedModelController()->nextModelNumber()) {
+    // Most models have a few dozen attributes: grow the lists once rather than step by step.
+    m_attributes.reserve(kTypicalAttributeCount);
+    m_attributeKeys.reserve(kTypicalAttributeCount);
     m_nameAttribute = static_cast<QNPAttributeString*>(addAttribute("Name", QNPAttribute::kTypeString));
     m_nameAttribute->setDefault("");
     m_nameAttribute->set(displayName);
@@ -57,15 +58,16 @@ bool QNModel::initWithDictionary(const CCPlistView& dict) {
     if (!dict) return false;
     setId(qn::uintFor(dict, "id"));
     const KeyFilter keys(dict);
-    for (auto it = m_attributes.rbegin(); it != m_attributes.rend(); ++it) {
-        if (!keys.mayHold((*it)->name())) continue;
-        const CCPlistView entry = dict.valueForKey((*it)->name());
+    for (std::size_t i = m_attributes.size(); i-- > 0;) {
+        if (!keys.mayHold(m_attributeKeys[i])) continue;
+        QNPAttribute* attribute = m_attributes[i];
+        const CCPlistView entry = dict.valueForKey(attribute->name());
         if (!entry) continue;
         if (entry.isDictionary())
-            (*it)->loadAttributes(entry);
+            attribute->loadAttributes(entry);
         else
             CCLog("[QNModel] - %s %u: attribute \"%.60s\" is not a dictionary", m_className.c_str(), m_id,
-                  (*it)->name().c_str());
+                  attribute->name().c_str());
     }
     return true;
 }
@@ -94,10 +96,10 @@ CCDictionary* QNModel::connectionsDictionary() {
 void QNModel::initConnections(const CCPlistView& dict) {
     if (!dict) return;
     const KeyFilter keys(dict);
-    for (auto it = m_attributes.rbegin(); it != m_attributes.rend(); ++it) {
-        if (!keys.mayHold((*it)->name())) continue;
-        const CCPlistView value = dict.valueForKey((*it)->name());
-        if (value.isDictionary()) (*it)->loadConnections(value);
+    for (std::size_t i = m_attributes.size(); i-- > 0;) {
+        if (!keys.mayHold(m_attributeKeys[i])) continue;
+        const CCPlistView value = dict.valueForKey(m_attributes[i]->name());
+        if (value.isDictionary()) m_attributes[i]->loadConnections(value);
     }
 }
 
@@ -181,9 +183,10 @@ QNPAttribute* QNModel::addAttribute(const std::string& name, int type, int flags
                                     int role) {
     QNPAttribute* attribute = QNPAttribute::newAttribute(this, type, flags);
     if (!attribute) return nullptr;
+    m_attributes.push_back(attribute); // the list keeps the reference newAttribute gave
+    m_attributeKeys.push_back(0);
     attribute->setName(name);
     attribute->setRole(role);
-    m_attributes.push_back(attribute); // the list keeps the reference newAttribute gave
     if (group) group->addChild(attribute);
     return attribute;
 }
@@ -208,16 +211,31 @@ int QNModel::indexOfAttribute(const QNPAttribute* attribute) const {
 void QNModel::moveAttribute(QNPAttribute* attribute, int index) {
     const int from = indexOfAttribute(attribute);
     if (from < 0) return;
+    const std::uint32_t key = m_attributeKeys[(std::size_t)from];
     m_attributes.erase(m_attributes.begin() + from);
+    m_attributeKeys.erase(m_attributeKeys.begin() + from);
     const int to = std::max(0, std::min(index, (int)m_attributes.size()));
     m_attributes.insert(m_attributes.begin() + to, attribute);
+    m_attributeKeys.insert(m_attributeKeys.begin() + to, key);
 }
 
 void QNModel::setId(unsigned int id) {
     if (id == m_id) return;
     const unsigned int oldId = m_id;
     m_id = id;
-    QNModelController::sharedModelController()->changeModelId(this, oldId);
+    if (m_registered) QNModelController::sharedModelController()->changeModelId(this, oldId);
+}
+
+std::uint32_t QNModel::nameKey(std::string_view name) {
+    // FNV-1a: quick on short names, and spreads them well over the filter's 64 bits.
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+void QNModel::attributeRenamed(const QNPAttribute* attribute) {
+    const int index = indexOfAttribute(attribute);
+    if (index >= 0) m_attributeKeys[(std::size_t)index] = nameKey(attribute->name());
 }
 
 std::string QNModel::displayName() const {

@@ -3,6 +3,7 @@
 // whose first is the string "Name". Reading and writing a model walks its attributes and hands
 // each the sub-dictionary stored under its name.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,11 @@ public:
     void setAnimationTime(float t) { m_animationTime = t; }
     bool isExcluded() const { return m_excluded; }
 
+    /// The key under which an attribute name is looked up in data files (a hash of the name).
+    static std::uint32_t nameKey(std::string_view name);
+    /// Called by an attribute of this model whose name changed.
+    void attributeRenamed(const QNPAttribute* attribute);
+
 protected:
     /// A new, empty model of this model's own class and class name, with no display name; the
     /// caller owns it. Subclasses construct their own class here.
@@ -96,9 +102,14 @@ private:
     QNPAttributeString* m_nameAttribute = nullptr;
     std::string m_className;
     std::vector<QNPAttribute*> m_attributes;
+    // The name key of each attribute, in the same order: reading a file compares these, not the
+    // attributes' names, which spares touching every attribute of every model.
+    std::vector<std::uint32_t> m_attributeKeys;
     unsigned int m_id = 0;
     float m_animationTime = 0.0f;
     bool m_excluded = false;
+    // Registered with the controller under m_id (a changed id then re-keys it there).
+    bool m_registered = false;
     // Set while remove() or duplicate() runs, so models that refer to each other in a cycle
     // through owned sub-models do not recurse without end.
     bool m_removing = false;

@@ -49,7 +49,7 @@ QNModelController::QNModelController() : m_loader(new QNModelLoader()), m_docume
 QNModelController::~QNModelController() = default;
 
 void QNModelController::modelChanged(QNModel* model) {
-    if (model && m_byId.count(model->id())) m_modified = true;
+    if (model && m_byId.contains(model->id())) m_modified = true;
 }
 
 void QNModelController::registerClass(const std::string& className, Creator creator) {
@@ -67,7 +67,7 @@ unsigned int QNModelController::freshId() const {
     if (m_highestId < UINT_MAX) return m_highestId + 1;
     // Every id up to the top was seen: take the lowest free one.
     unsigned int id = 1;
-    while (m_byId.count(id)) ++id;
+    while (m_byId.contains(id)) ++id;
     return id;
 }
 
@@ -82,13 +82,14 @@ QNModel* QNModelController::createModel(const std::string& className) {
 
 void QNModelController::addRuntimeModel(QNModel* model) {
     if (!model) return;
-    if (m_byId.count(model->id()) || (m_anyRegistered && model->id() <= m_highestId)) model->m_id = freshId();
+    if (m_byId.contains(model->id()) || (m_anyRegistered && model->id() <= m_highestId)) model->m_id = freshId();
     addModel(model, -1);
 }
 
 void QNModelController::addModel(QNModel* model, int index) {
-    if (!model || m_byId.count(model->id())) return;
-    m_byId[model->id()] = model;
+    if (!model || m_byId.contains(model->id())) return;
+    m_byId.set(model->id(), model);
+    model->m_registered = true;
     ++m_registryVersion;
     if (!m_retired.empty()) m_retired.erase(model);
     if (!m_anyRegistered || model->id() > m_highestId) m_highestId = model->id();
@@ -105,7 +106,7 @@ void QNModelController::addModel(QNModel* model, int index) {
 void QNModelController::addedModelHook(QNModel* model) {
     if (model->hasClassName(kParticlesClass)) {
         forEachEmitter(model, [this](QNModel* emitter) {
-            if (m_byId.find(emitter->id()) == m_byId.end()) addModel(emitter, -1);
+            if (!m_byId.contains(emitter->id())) addModel(emitter, -1);
         });
         return;
     }
@@ -114,10 +115,10 @@ void QNModelController::addedModelHook(QNModel* model) {
 
 void QNModelController::removeModel(QNModel* model) {
     if (!model) return;
-    auto it = m_byId.find(model->id());
     // Only the model registered under that id may be removed by it.
-    if (it == m_byId.end() || it->second != model) return;
-    m_byId.erase(it);
+    if (m_byId.find(model->id()) != model) return;
+    m_byId.erase(model->id());
+    model->m_registered = false;
     ++m_registryVersion;
     auto list = m_byClass.find(model->className());
     if (list != m_byClass.end()) {
@@ -138,23 +139,21 @@ void QNModelController::removedModelHook(QNModel* model) {
 
 void QNModelController::changeModelId(QNModel* model, unsigned int oldId) {
     if (!model) return;
-    auto it = m_byId.find(oldId);
-    if (it == m_byId.end() || it->second != model) return;
-    auto taken = m_byId.find(model->id());
-    if (taken != m_byId.end() && taken->second != model) {
+    if (m_byId.find(oldId) != model) return;
+    QNModel* taken = m_byId.find(model->id());
+    if (taken && taken != model) {
         CCLog("[QNModelController] - id %u is already in use; model keeps id %u", model->id(), oldId);
         model->m_id = oldId;
         return;
     }
-    m_byId.erase(it);
-    m_byId[model->id()] = model;
+    m_byId.erase(oldId);
+    m_byId.set(model->id(), model);
     if (model->id() > m_highestId) m_highestId = model->id();
     modelChanged(model);
 }
 
 QNModel* QNModelController::modelById(unsigned int id) const {
-    auto it = m_byId.find(id);
-    return it == m_byId.end() ? nullptr : it->second;
+    return m_byId.find(id);
 }
 
 QNModel* QNModelController::firstModelOfClass(const std::string& className) const {
@@ -214,13 +213,13 @@ void QNModelController::applyDictionary(const CCPlistView& root, bool connection
             continue;
         }
         const std::string_view className = qn::textFor(dict, "className");
-        if (className.empty() || m_byId.count(id)) continue;
+        if (className.empty() || m_byId.contains(id)) continue;
         auto creator = m_factory.find(std::string(className));
         if (creator == m_factory.end()) continue;
         QNModel* model = creator->second();
         if (!model) continue;
         model->initWithDictionary(dict);
-        if (m_byId.count(model->id())) {
+        if (m_byId.contains(model->id())) {
             // Cannot happen with the id checked above, unless a model re-keys itself while reading.
             model->release();
             continue;
@@ -276,7 +275,10 @@ void QNModelController::clean() {
     CCLog("[QNModelController] -- Cleaning");
     std::vector<QNModel*> models;
     models.reserve(m_byId.size() + m_retired.size());
-    for (const auto& entry : m_byId) models.push_back(entry.second);
+    m_byId.forEach([&models](QNModel* model) {
+        model->m_registered = false;
+        models.push_back(model);
+    });
     for (QNModel* model : m_retired) models.push_back(model);
     m_byClass.clear();
     m_byId.clear();

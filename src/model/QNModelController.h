@@ -16,6 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/QNModelIdTable.h"
+
 namespace cocos2d {
 class CCPlistDocument;
 class CCPlistView;
@@ -140,7 +142,7 @@ private:
     std::unordered_map<std::string, Creator> m_factory;
     std::vector<std::string> m_classOrder;
     std::unordered_map<std::string, std::vector<QNModel*>> m_byClass;
-    std::unordered_map<unsigned int, QNModel*> m_byId;
+    QNModelIdTable m_byId;
     // Models unregistered since the last clean, kept alive (and released) by the controller.
     std::unordered_set<QNModel*> m_retired;
     unsigned int m_highestId = 0;

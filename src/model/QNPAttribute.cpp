@@ -90,6 +90,11 @@ QNPAttribute::QNPAttribute(int type) : m_type(type) {}
 
 QNPAttribute::~QNPAttribute() = default;
 
+void QNPAttribute::setName(const std::string& name) {
+    m_name = name;
+    if (m_owner) m_owner->attributeRenamed(this);
+}
+
 void QNPAttribute::update(float dt) {
     (void)dt;
 }

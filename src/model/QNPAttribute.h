@@ -86,7 +86,8 @@ public:
     QNModel* owner() const { return m_owner; }
     void setOwner(QNModel* owner) { m_owner = owner; }
     const std::string& name() const { return m_name; }
-    void setName(const std::string& name) { m_name = name; }
+    /// Renames the attribute (its owner re-keys it for reading files).
+    void setName(const std::string& name);
     bool isVisible() const { return m_visible; }
     /// 1 output, 0 input (action attributes only).
     int role() const { return m_role; }
