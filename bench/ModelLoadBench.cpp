@@ -34,6 +34,10 @@ const char* const kClasses[] = {
     "QNModelObjectAssetUnit", "QNModelComponentMove",
 };
 
+bool isComponent(const std::string& className) {
+    return className == "QNModelComponentHealth" || className == "QNModelComponentMove";
+}
+
 std::string entry(const std::string& key, const std::string& value) {
     return "<key>" + key + "</key><string>" + value + "</string>";
 }
@@ -87,9 +91,15 @@ const Project& project() {
                                   "</dict><key>Position</key><dict>" + entry("value", "{12.000,34.000}") +
                                   "</dict><key>Opacity</key><dict>" + entry("value", "0.500000") +
                                   "</dict></dict>\n";
-                    connections += "<dict>" + entry("id", std::to_string(id)) +
-                                   "<key>components</key><array>" + "<string>" + std::to_string(id + 1) +
-                                   "</string></array></dict>\n";
+                    // Objects list the next component model of their file, as placed objects do.
+                    connections += "<dict>" + entry("id", std::to_string(id)) + "<key>components</key><array>";
+                    for (int next = m + 1; next < perFile; ++next) {
+                        if (isComponent(kClasses[(c + next) % 10])) {
+                            connections += "<string>" + std::to_string(id + (unsigned int)(next - m)) + "</string>";
+                            break;
+                        }
+                    }
+                    connections += "</array></dict>\n";
                     ++p.models;
                 }
                 const std::string stem = p.data + "/" + kClasses[c] + "." + std::to_string(f);

@@ -183,10 +183,10 @@ QNPAttribute* QNModel::addAttribute(const std::string& name, int type, int flags
                                     int role) {
     QNPAttribute* attribute = QNPAttribute::newAttribute(this, type, flags);
     if (!attribute) return nullptr;
-    m_attributes.push_back(attribute); // the list keeps the reference newAttribute gave
-    m_attributeKeys.push_back(0);
-    attribute->setName(name);
+    attribute->m_name = name; // keyed here, not looked up again through setName
     attribute->setRole(role);
+    m_attributes.push_back(attribute); // the list keeps the reference newAttribute gave
+    m_attributeKeys.push_back(nameKey(name));
     if (group) group->addChild(attribute);
     return attribute;
 }

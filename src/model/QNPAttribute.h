@@ -105,6 +105,7 @@ protected:
     virtual void writeConnections(cocos2d::CCDictionary* dict);
 
 private:
+    friend class QNModel; // names the attributes it adds
     QNModel* m_owner = nullptr;
     std::string m_name;
     bool m_visible = true;
