@@ -3,6 +3,7 @@
 #include "framework/CCObjectCast.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "framework/CCAutoreleasePool.h"
 #include "framework/CCDictionary.h"
@@ -179,14 +180,14 @@ bool QNModel::isLooped() const {
     return true;
 }
 
-QNPAttribute* QNModel::addAttribute(const std::string& name, int type, int flags, QNPAttributeGroup* group,
+QNPAttribute* QNModel::addAttribute(std::string name, int type, int flags, QNPAttributeGroup* group,
                                     int role) {
     QNPAttribute* attribute = QNPAttribute::newAttribute(this, type, flags);
     if (!attribute) return nullptr;
-    attribute->m_name = name; // keyed here, not looked up again through setName
+    m_attributeKeys.push_back(nameKey(name));
+    attribute->m_name = std::move(name); // keyed here, not looked up again through setName
     attribute->setRole(role);
     m_attributes.push_back(attribute); // the list keeps the reference newAttribute gave
-    m_attributeKeys.push_back(nameKey(name));
     if (group) group->addChild(attribute);
     return attribute;
 }
@@ -227,10 +228,17 @@ void QNModel::setId(unsigned int id) {
 }
 
 std::uint32_t QNModel::nameKey(std::string_view name) {
-    // FNV-1a: quick on short names, and spreads them well over the filter's 64 bits.
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
-    return hash;
+    // The length and the first and last eight bytes, mixed: no loop over the characters, and
+    // names of one model (which share beginnings such as "Image ...") still spread well.
+    const std::size_t length = name.size();
+    const std::size_t part = length < 8 ? length : 8;
+    std::uint64_t head = 0, tail = 0;
+    if (part > 0) {
+        std::memcpy(&head, name.data(), part);
+        std::memcpy(&tail, name.data() + length - part, part);
+    }
+    const std::uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ (length * 0x165667B19E3779F9ull);
+    return (std::uint32_t)(mixed >> 29) ^ (std::uint32_t)(mixed >> 3);
 }
 
 void QNModel::attributeRenamed(const QNPAttribute* attribute) {

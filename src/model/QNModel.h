@@ -62,7 +62,7 @@ public:
     /// Creates an attribute of `type` owned by this model, appended to the list (and to `group`'s
     /// children when given). Returns it (the model's list owns it), or nullptr for a type without a
     /// class.
-    QNPAttribute* addAttribute(const std::string& name, int type, int flags = 0,
+    QNPAttribute* addAttribute(std::string name, int type, int flags = 0,
                                QNPAttributeGroup* group = nullptr, int role = 0);
     /// The attribute at `index`, or nullptr outside the list.
     QNPAttribute* attributeAt(int index) const;

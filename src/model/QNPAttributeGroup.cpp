@@ -4,6 +4,10 @@
 
 #include "model/QNModel.h"
 
+namespace {
+constexpr std::size_t kTypicalChildren = 8;
+} // namespace
+
 QNPAttributeGroup::~QNPAttributeGroup() {
     for (QNPAttribute* child : m_children) child->release();
 }
@@ -12,6 +16,8 @@ void QNPAttributeGroup::addChild(QNPAttribute* child) {
     if (!child || child == this) return;
     if (std::find(m_children.begin(), m_children.end(), child) != m_children.end()) return;
     child->retain();
+    // Groups hold a handful of children: one allocation rather than growing one by one.
+    if (m_children.empty()) m_children.reserve(kTypicalChildren);
     m_children.push_back(child);
 }
 
