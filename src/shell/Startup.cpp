@@ -29,7 +29,8 @@ std::vector<std::string> startupPicturePaths() {
     std::error_code ec;
     for (fs::directory_iterator it(atlasDir, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& file = it->path();
-        if (file.extension() == ".png") atlases.push_back(atlasDir + "/" + file.filename().string());
+        std::error_code typeError;
+        if (file.extension() == ".png" && it->is_regular_file(typeError)) atlases.push_back(atlasDir + "/" + file.filename().string());
     }
     std::sort(atlases.begin(), atlases.end());
     std::vector<std::string> paths{QNPScreenUi::kSplashFile};
