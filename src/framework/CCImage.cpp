@@ -6,11 +6,18 @@
 #include <cstring>
 #include <fstream>
 
+#include "framework/ImagePrefetch.h"
 #include "platform/DebugLog.h"
 
 namespace cocos2d {
 
 bool CCImage::initWithImageFile(const char* path) {
+    qn::DecodedPicture picture;
+    // A picture decoded ahead while the program started is used once; later loads read the file.
+    if (path && qn::takePrefetchedPicture(path, picture)) {
+        initWithDecoded(std::move(picture));
+        return true;
+    }
     std::vector<unsigned char> bytes;
     if (!path || !qn::readFileBytes(path, bytes)) {
         qn::logLine("[CCImage] cannot open image file: %s", path ? path : "(null)");
@@ -24,40 +31,25 @@ bool CCImage::initWithImageFile(const char* path) {
 }
 
 bool CCImage::initWithImageData(const void* data, size_t length) {
-    // Pictures larger than this are refused: no project atlas comes near it, and it keeps a
-    // damaged header from asking for gigabytes.
-    constexpr png_uint_32 kMaxSide = 16384;
-    if (!data || length < 8) return false;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, length)) return false;
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
-        png_image_free(&image);
-        return false;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    m_width = (int)image.width;
-    m_height = (int)image.height;
-    m_pixels.swap(pixels);
-    m_hasAlpha = false;
-    // Premultiply once here so every texture blends with (ONE, ONE_MINUS_SRC_ALPHA).
-    unsigned char* p = m_pixels.data();
-    for (size_t i = 0, n = (size_t)m_width * m_height; i < n; ++i, p += 4) {
-        unsigned a = p[3];
-        if (a == 255) continue;
-        m_hasAlpha = true;
-        p[0] = (unsigned char)((p[0] * a + 127) / 255);
-        p[1] = (unsigned char)((p[1] * a + 127) / 255);
-        p[2] = (unsigned char)((p[2] * a + 127) / 255);
-    }
-    m_premultiplied = true;
+    qn::DecodedPicture picture;
+    if (!qn::decodePng(data, length, picture)) return false;
+    initWithDecoded(std::move(picture));
     return true;
+}
+
+void CCImage::initWithDecoded(qn::DecodedPicture&& picture) {
+    m_pixels.swap(picture.pixels);
+    m_width = picture.width;
+    m_height = picture.height;
+    m_hasAlpha = picture.hasAlpha;
+    m_premultiplied = true;
+}
+
+std::vector<unsigned char> CCImage::takePixels() {
+    std::vector<unsigned char> pixels;
+    pixels.swap(m_pixels);
+    m_width = m_height = 0;
+    return pixels;
 }
 
 bool CCImage::initWithRawData(const unsigned char* rgba, int width, int height, bool premultiplied) {
@@ -93,6 +85,42 @@ bool CCImage::saveToFile(const char* path, bool opaque) const {
 } // namespace cocos2d
 
 namespace qn {
+
+bool decodePng(const void* data, size_t length, DecodedPicture& out) {
+    // Pictures larger than this are refused: no project atlas comes near it, and it keeps a
+    // damaged header from asking for gigabytes.
+    constexpr png_uint_32 kMaxSide = 16384;
+    if (!data || length < 8) return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, length)) return false;
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    out.width = (int)image.width;
+    out.height = (int)image.height;
+    out.pixels.swap(pixels);
+    out.hasAlpha = false;
+    // Premultiply once here so every texture blends with (ONE, ONE_MINUS_SRC_ALPHA).
+    unsigned char* p = out.pixels.data();
+    for (size_t i = 0, n = (size_t)out.width * out.height; i < n; ++i, p += 4) {
+        unsigned a = p[3];
+        if (a == 255) continue;
+        out.hasAlpha = true;
+        p[0] = (unsigned char)((p[0] * a + 127) / 255);
+        p[1] = (unsigned char)((p[1] * a + 127) / 255);
+        p[2] = (unsigned char)((p[2] * a + 127) / 255);
+    }
+    return true;
+}
 
 bool writePng(const std::string& path, const unsigned char* rgba, int width, int height, bool bottomRowFirst,
               bool opaque) {

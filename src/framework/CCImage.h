@@ -7,6 +7,22 @@
 
 #include "framework/CCObject.h"
 
+namespace qn {
+
+/// A decoded picture: RGBA bytes, top row first, colour premultiplied by alpha.
+struct DecodedPicture {
+    std::vector<unsigned char> pixels;
+    int width = 0;
+    int height = 0;
+    /// True when some pixel is not fully opaque.
+    bool hasAlpha = false;
+};
+
+/// Decodes PNG bytes. It logs nothing and shares no state, so a worker thread may call it.
+bool decodePng(const void* data, size_t length, DecodedPicture& out);
+
+} // namespace qn
+
 namespace cocos2d {
 
 class CCImage : public CCObject {
@@ -18,6 +34,8 @@ public:
     bool initWithImageFile(const char* path);
     /// Decodes PNG bytes held by the caller.
     bool initWithImageData(const void* data, size_t length);
+    /// Adopts an already decoded picture.
+    void initWithDecoded(qn::DecodedPicture&& picture);
     /// Copies `width` x `height` RGBA pixels (top row first); `premultiplied` says what they hold.
     bool initWithRawData(const unsigned char* rgba, int width, int height, bool premultiplied);
 
@@ -29,6 +47,8 @@ public:
     /// RGBA bytes, top row first; owned by the image.
     const unsigned char* getData() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
     unsigned char* getData() { return m_pixels.empty() ? nullptr : m_pixels.data(); }
+    /// Hands the pixels over (a texture keeps them without a copy); the image is empty after.
+    std::vector<unsigned char> takePixels();
     bool isPremultipliedAlpha() const { return m_premultiplied; }
     /// True when some pixel is not fully opaque.
     bool hasAlpha() const { return m_hasAlpha; }

@@ -29,8 +29,13 @@ bool glReady() {
     }
     if (g_state == GLState::Ready) return true;
     if (g_state == GLState::Failed) return false;
-    glewExperimental = GL_TRUE;
-    GLenum err = glewInit();
+    // The window loads the entry points when it makes its context; they hold for every context of
+    // the same driver, and loading them all again costs milliseconds of the first frame.
+    GLenum err = GLEW_OK;
+    if (!glCreateShader || !glGenBuffers) {
+        glewExperimental = GL_TRUE;
+        err = glewInit();
+    }
     // GLEW 2.2 reports "no GLX display" (4) in EGL contexts although it loaded the functions.
     if (err != GLEW_OK && !glCreateShader) {
         qn::logLine("[CCRenderer] OpenGL functions could not be loaded (GLEW error %u); drawing without GL",

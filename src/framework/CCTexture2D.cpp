@@ -28,6 +28,17 @@ bool CCTexture2D::initWithData(const unsigned char* rgba, int width, int height,
     return true;
 }
 
+bool CCTexture2D::initWithData(std::vector<unsigned char>&& rgba, int width, int height, bool premultiplied) {
+    if (width <= 0 || height <= 0 || rgba.size() != (size_t)width * height * 4) return false;
+    m_pixels = std::move(rgba);
+    m_width = width;
+    m_height = height;
+    m_premultiplied = premultiplied;
+    m_renderTarget = false;
+    m_name = 0;
+    return true;
+}
+
 bool CCTexture2D::initAsRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return false;
     m_pixels.clear();

@@ -33,6 +33,8 @@ public:
     bool initWithImage(CCImage* image);
     /// Copies `width` x `height` RGBA pixels, top row first.
     bool initWithData(const unsigned char* rgba, int width, int height, bool premultiplied);
+    /// Keeps `rgba` (`width` x `height` RGBA pixels, top row first) without a copy.
+    bool initWithData(std::vector<unsigned char>&& rgba, int width, int height, bool premultiplied);
     /// An empty texture to draw into (render textures); it has no CPU pixels.
     bool initAsRenderTarget(int width, int height);
 

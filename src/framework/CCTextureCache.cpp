@@ -27,8 +27,11 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
     if (it != m_textures.end()) return it->second;
     CCImage image;
     if (!image.initWithImageFile(path)) return nullptr;
+    const int width = image.getWidth(), height = image.getHeight();
+    const bool premultiplied = image.isPremultipliedAlpha();
+    // The image is this call's own, so the texture keeps its pixels instead of a copy.
     CCTexture2D* texture = new CCTexture2D();
-    if (!texture->initWithImage(&image)) {
+    if (!texture->initWithData(image.takePixels(), width, height, premultiplied)) {
         texture->release();
         qn::logLine("[CCTextureCache] cannot make a texture of %s", path);
         return nullptr;

@@ -28,7 +28,6 @@ using namespace cocos2d;
 namespace {
 
 const char* const kStartKey = "QNPScreenStart";
-const char* const kSplashFile = "Default.png";
 
 QNPScreenUi::LoadingStep& loadingStep() {
     static QNPScreenUi::LoadingStep step = nullptr;

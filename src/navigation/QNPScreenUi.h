@@ -74,6 +74,8 @@ public:
 
     /// How many frames the splash waits before the first loading step.
     static constexpr int kSplashFramesBeforeLoading = 9;
+    /// The loading screen's splash picture, in the project folder.
+    static constexpr const char* kSplashFile = "Default.png";
 
 private:
     void wireButtons();

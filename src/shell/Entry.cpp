@@ -13,6 +13,7 @@
 #include "framework/CCEGLView.h"
 #include "framework/CCRenderer.h"
 #include "framework/CCScene.h"
+#include "framework/ImagePrefetch.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/Input.h"
@@ -86,6 +87,8 @@ int playerMain(int argc, char** argv) {
     if (chdir(options.projectDir.c_str()) != 0)
         return fail("qnplayer: cannot enter the project folder '" + options.projectDir + "'");
 
+    // The worker decodes while the window and the OpenGL driver are set up below.
+    startImagePrefetch(startupPicturePaths());
     seedRandomSources(options.hasSeed ? options.seed : static_cast<unsigned>(std::time(nullptr)));
     if (options.headless) useSimulatedClock(options.clockStart);
     CCApplication::setRunOptions(options);
@@ -150,6 +153,7 @@ int playerMain(int argc, char** argv) {
     CCApplication::setBeforeFrameHook(nullptr);
     CCApplication::setAfterFrameHook(nullptr);
     delete fallback;
+    stopImagePrefetch();
     input.reset();
     CCEGLView::sharedOpenGLView()->attachWindow(nullptr);
     window.reset();

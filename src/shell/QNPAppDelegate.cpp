@@ -7,6 +7,7 @@
 #include "framework/CCFileUtils.h"
 #include "framework/CCScene.h"
 #include "framework/CCSpriteFrameCache.h"
+#include "framework/ImagePrefetch.h"
 #include "model/QNModelController.h"
 #include "model/QNModelGeneralSettings.h"
 #include "navigation/QNModelScreen.h"
@@ -112,6 +113,8 @@ void QNPAppDelegate::finishLoading() {
         CCLog("%s", path.c_str());
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(path.c_str());
     }
+    // Pictures decoded ahead for start-up that no atlas has taken by now never will be.
+    qn::stopImagePrefetch();
     // Every purchase button is offered afresh: countdown from its interval, nothing waiting.
     QNModelObjectButtonPurchase::resetAllShowings();
     // Every health component starts the game with all its lives.

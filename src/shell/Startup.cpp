@@ -1,11 +1,15 @@
 #include "shell/Startup.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "framework/CCApplication.h"
 #include "framework/CCDirector.h"
 #include "framework/CCEGLView.h"
 #include "framework/CCScheduler.h"
 #include "model/QNModelController.h"
 #include "model/QNModelGeneralSettings.h"
+#include "navigation/QNPScreenUi.h"
 #include "platform/Window.h"
 #include "services/QNPSettingsController.h"
 #include "shell/DeviceRouter.h"
@@ -17,6 +21,22 @@
 using namespace cocos2d;
 
 namespace qn {
+
+std::vector<std::string> startupPicturePaths() {
+    namespace fs = std::filesystem;
+    const std::string atlasDir = "data/atlases";
+    std::vector<std::string> atlases;
+    std::error_code ec;
+    for (fs::directory_iterator it(atlasDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& file = it->path();
+        std::error_code typeError;
+        if (file.extension() == ".png" && it->is_regular_file(typeError)) atlases.push_back(atlasDir + "/" + file.filename().string());
+    }
+    std::sort(atlases.begin(), atlases.end());
+    std::vector<std::string> paths{QNPScreenUi::kSplashFile};
+    paths.insert(paths.end(), atlases.begin(), atlases.end());
+    return paths;
+}
 
 int runPlayer(Window* window, InputBackend* input) {
     // Every subsystem's classes, builders and hooks are in place before the first model exists.
