@@ -1,8 +1,8 @@
 // Start-up of the bundled sample, headless and in this process: from the entry point's start-up
 // sequence (general settings, store, window mode, run loop, the delegate's launch and the loading
-// screen) to the first drawn frame whose top screen is the sample's first menu. Reports the wall
-// time, this thread's CPU time and the frame count of that stretch; the simulated clock and a fixed
-// seed make the frame count the same on every run.
+// screen) to the first frame that draws the sample's first menu (the frame after navigation left
+// the loading screen). Reports the wall time, this thread's CPU time and the frame count of that
+// stretch; the simulated clock and a fixed seed make the frame count the same on every run.
 
 #include <benchmark/benchmark.h>
 
@@ -73,13 +73,18 @@ void BM_StartupToMainMenu(benchmark::State& state) {
         CCRenderer::sharedRenderer()->attachToDirector();
 
         menuFrame = 0;
+        std::int64_t switchFrame = 0;
         const auto wallStart = std::chrono::steady_clock::now();
         const double cpuStart = cpuNow();
         double wall = 0.0, cpu = 0.0;
         CCApplication::setAfterFrameHook([&](std::int64_t frame) {
             if (menuFrame) return;
-            const std::string key = QNPNavigationController::sharedController()->currentScreenKey();
-            if (key.empty() || key == kStartScreenKey) return;
+            if (!switchFrame) {
+                const std::string key = QNPNavigationController::sharedController()->currentScreenKey();
+                if (!key.empty() && key != kStartScreenKey) switchFrame = frame;
+                return;
+            }
+            // Navigation replaces the scene during a frame; the menu is drawn from the next one.
             menuFrame = frame;
             cpu = cpuNow() - cpuStart;
             wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
