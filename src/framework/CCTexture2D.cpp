@@ -19,13 +19,8 @@ bool CCTexture2D::initWithImage(CCImage* image) {
 
 bool CCTexture2D::initWithData(const unsigned char* rgba, int width, int height, bool premultiplied) {
     if (!rgba || width <= 0 || height <= 0) return false;
-    m_pixels.assign(rgba, rgba + (size_t)width * height * 4);
-    m_width = width;
-    m_height = height;
-    m_premultiplied = premultiplied;
-    m_renderTarget = false;
-    m_name = 0;
-    return true;
+    return initWithData(std::vector<unsigned char>(rgba, rgba + (size_t)width * height * 4), width, height,
+                        premultiplied);
 }
 
 bool CCTexture2D::initWithData(std::vector<unsigned char>&& rgba, int width, int height, bool premultiplied) {

@@ -13,16 +13,9 @@ using namespace cocos2d;
 
 namespace {
 
-class ImagePrefetchTest : public ::testing::Test {
+class ImagePrefetchTest : public qnrender::PictureFileTest {
 protected:
     void TearDown() override { qn::stopImagePrefetch(); }
-    std::string png(const std::string& name, std::vector<unsigned char> rgba, int w, int h) {
-        std::string path = dir.file(name);
-        EXPECT_TRUE(qn::writePng(path, rgba.data(), w, h, false, false));
-        return path;
-    }
-    qnrender::LogAndPool scope;
-    qntest::TempDir dir;
 };
 
 TEST_F(ImagePrefetchTest, APictureIsHandedOutOnceAsADirectLoadWouldDecodeIt) {

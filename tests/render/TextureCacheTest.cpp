@@ -15,16 +15,9 @@ using namespace cocos2d;
 
 namespace {
 
-class TextureCacheTest : public ::testing::Test {
+class TextureCacheTest : public qnrender::PictureFileTest {
 protected:
     void TearDown() override { CCTextureCache::purgeSharedTextureCache(); }
-    std::string png(const std::string& name, std::vector<unsigned char> rgba, int w, int h) {
-        std::string path = dir.file(name);
-        EXPECT_TRUE(qn::writePng(path, rgba.data(), w, h, false, false));
-        return path;
-    }
-    qnrender::LogAndPool scope;
-    qntest::TempDir dir;
     CCTextureCache* cache = CCTextureCache::sharedTextureCache();
 };
 

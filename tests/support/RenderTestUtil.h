@@ -16,6 +16,7 @@
 #include "framework/CCImage.h"
 #include "framework/CCRendererGL.h"
 #include "platform/DebugLog.h"
+#include "TestSupport.h"
 
 namespace qnrender {
 
@@ -34,6 +35,19 @@ public:
     }
     bool logged(const std::string& part) const { return log.find(part) != std::string::npos; }
     std::string log;
+};
+
+/// A test that writes PNG pictures into a temporary folder and collects the log.
+class PictureFileTest : public ::testing::Test {
+protected:
+    /// Writes `rgba` (w x h, top row first) as `name` in the folder; its path.
+    std::string png(const std::string& name, std::vector<unsigned char> rgba, int w, int h) {
+        std::string path = dir.file(name);
+        EXPECT_TRUE(qn::writePng(path, rgba.data(), w, h, false, false));
+        return path;
+    }
+    LogAndPool scope;
+    qntest::TempDir dir;
 };
 
 /// A hidden window with a GL 2.1 context on SDL's off-screen driver.
