@@ -18,6 +18,7 @@
 
 #include "framework/CCAutoreleasePool.h"
 #include "framework/CCDictionary.h"
+#include "framework/CCFileUtils.h"
 #include "model/QNModel.h"
 #include "model/QNModelController.h"
 #include "shell/ProgramAssembly.h"
@@ -170,6 +171,33 @@ void BM_LoadProjectVersusBareParse(benchmark::State& state) {
     controller->clean();
 }
 BENCHMARK(BM_LoadProjectVersusBareParse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// The bundled sample's data read through the loader: the bytes the loader reads per millisecond of
+/// this thread's time, which is what the loading screen's per-frame byte budget is sized from.
+void BM_LoadSampleData(benchmark::State& state) {
+    const std::string folder = std::string(QN_SOURCE_DIR) + "/samples/runner/data";
+    qn::assembleProgram();
+    QNModelController* controller = QNModelController::sharedModelController();
+    double total = 0.0;
+    std::uint64_t bytes = 0;
+    for (auto _ : state) {
+        controller->clean();
+        const std::uint64_t before = cocos2d::CCFileUtils::totalBytesRead();
+        const double start = cpuNow();
+        while (!controller->loadNextFile(folder)) {
+        }
+        const double spent = cpuNow() - start;
+        bytes = cocos2d::CCFileUtils::totalBytesRead() - before;
+        state.SetIterationTime(spent);
+        total += spent;
+    }
+    const double n = (double)state.iterations();
+    state.counters["bytes"] = (double)bytes;
+    state.counters["models"] = (double)controller->modelCount();
+    state.counters["kib_per_ms"] = total > 0 ? (double)bytes * n / 1024.0 / (total * 1e3) : 0.0;
+    controller->clean();
+}
+BENCHMARK(BM_LoadSampleData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_LookupByIdAndClass(benchmark::State& state) {
     const Project& p = project();
