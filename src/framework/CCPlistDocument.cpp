@@ -319,8 +319,11 @@ bool CCPlistDocument::readFile(const std::string& path) {
 bool CCPlistDocument::loadFile(const std::string& path) {
     const bool ok = CCFileUtils::sharedFileUtils()->readDataFromFile(path, &m_bytes);
     if (m_bytes.capacity() > kKeptBufferBytes && (!ok || m_bytes.size() < kKeptBufferBytes)) {
-        // One very large file should not keep its buffer for every small file after it.
-        std::vector<unsigned char> fitted(m_bytes.begin(), m_bytes.end());
+        // One very large file should not keep its buffer for every small file after it. The byte
+        // spare is for the fast path's end mark.
+        std::vector<unsigned char> fitted;
+        fitted.reserve(m_bytes.size() + 1);
+        fitted.assign(m_bytes.begin(), m_bytes.end());
         m_bytes.swap(fitted);
     }
     return ok;
