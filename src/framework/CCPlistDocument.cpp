@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
 #include <pugixml.hpp>
 
 #include "framework/CCFileUtils.h"
 #include "framework/CCPlist.h"
+#include "framework/CCPlistScanner.h"
 
 namespace cocos2d {
 namespace {
@@ -17,9 +17,6 @@ constexpr unsigned int kParseOptions = pugi::parse_default | pugi::parse_ws_pcda
 
 /// The file buffer kept between reads is dropped past this size.
 constexpr std::size_t kKeptBufferBytes = 4u << 20;
-
-/// Dictionaries up to this many keys look for repeated keys by comparing pairs; larger ones hash.
-constexpr std::size_t kPairwiseKeyCheck = 24;
 
 bool isXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -249,29 +246,8 @@ private:
             child = valueNode.next_sibling();
         }
         m_items[index].count = count;
-        m_items[index].repeatedKeys = hasRepeatedKeys(index, count);
+        m_items[index].repeatedKeys = plistHasRepeatedKeys(m_items, index, count);
         return true;
-    }
-
-    bool hasRepeatedKeys(std::size_t index, std::size_t count) const {
-        if (count < 2) return false;
-        const CCPlistItem* first = &m_items[index + 1];
-        const CCPlistItem* end = m_items.data() + m_items.size();
-        auto keyOf = [](const CCPlistItem* item) { return std::string_view(item->key, item->keyLength); };
-        if (count <= kPairwiseKeyCheck) {
-            for (const CCPlistItem* a = first; a < end; a += a->span) {
-                for (const CCPlistItem* b = a + a->span; b < end; b += b->span) {
-                    if (a->keyLength == b->keyLength && keyOf(a) == keyOf(b)) return true;
-                }
-            }
-            return false;
-        }
-        std::unordered_set<std::string_view> seen;
-        seen.reserve(count);
-        for (const CCPlistItem* a = first; a < end; a += a->span) {
-            if (!seen.insert(keyOf(a)).second) return true;
-        }
-        return false;
     }
 
     bool array(const pugi::xml_node& node, int depth, std::size_t index) {
@@ -309,21 +285,27 @@ CCPlistView CCPlistDocument::root() const {
 }
 
 bool CCPlistDocument::parse(const char* data, std::size_t size, std::string* error) {
-    if (data)
-        m_bytes.assign(data, data + size);
-    else
-        m_bytes.clear();
+    auto load = [&] {
+        if (data)
+            m_bytes.assign(data, data + size);
+        else
+            m_bytes.clear();
+    };
+    load();
+    if (scanLoaded()) {
+        if (error) error->clear();
+        return true;
+    }
+    load();
     return parseLoaded(error);
 }
 
 bool CCPlistDocument::readFile(const std::string& path) {
     clear();
-    const bool ok = CCFileUtils::sharedFileUtils()->readDataFromFile(path, &m_bytes);
-    if (m_bytes.capacity() > kKeptBufferBytes && (!ok || m_bytes.size() < kKeptBufferBytes)) {
-        // One very large file should not keep its buffer for every small file after it.
-        std::vector<unsigned char> fitted(m_bytes.begin(), m_bytes.end());
-        m_bytes.swap(fitted);
-    }
+    bool ok = loadFile(path);
+    if (ok && scanLoaded()) return true;
+    // The fast path may have written into the bytes before it gave up.
+    if (ok) ok = loadFile(path);
     if (!ok) {
         CCLog("[CCPlist] cannot read property list %s: the file cannot be opened", path.c_str());
         return false;
@@ -331,6 +313,29 @@ bool CCPlistDocument::readFile(const std::string& path) {
     std::string error;
     if (parseLoaded(&error)) return true;
     CCLog("[CCPlist] cannot read property list %s: %s", path.c_str(), error.c_str());
+    return false;
+}
+
+bool CCPlistDocument::loadFile(const std::string& path) {
+    const bool ok = CCFileUtils::sharedFileUtils()->readDataFromFile(path, &m_bytes);
+    if (m_bytes.capacity() > kKeptBufferBytes && (!ok || m_bytes.size() < kKeptBufferBytes)) {
+        // One very large file should not keep its buffer for every small file after it. The byte
+        // spare is for the fast path's end mark.
+        std::vector<unsigned char> fitted;
+        fitted.reserve(m_bytes.size() + 1);
+        fitted.assign(m_bytes.begin(), m_bytes.end());
+        m_bytes.swap(fitted);
+    }
+    return ok;
+}
+
+bool CCPlistDocument::scanLoaded() {
+    clear();
+    const std::size_t size = m_bytes.size();
+    // The scanner reads up to a NUL rather than checking the end at every byte.
+    m_bytes.push_back(0);
+    if (scanPlist(reinterpret_cast<char*>(m_bytes.data()), size, m_items)) return true;
+    clear();
     return false;
 }
 

@@ -4,6 +4,9 @@
 // document gives no values at all, never a partial tree. Texts stay in the file's own bytes where
 // they stand whole; only texts that had to be joined, trimmed or packed are copied.
 //
+// Plain documents, as data files are written, are read in one pass with no XML tree in between
+// (CCPlistScanner.h); anything else takes pugixml and the grammar check, with the same result.
+//
 // A document is meant to be kept and parsed again file after file: its buffers keep their memory,
 // so reading a folder of small files allocates almost nothing per file.
 
@@ -39,6 +42,11 @@ public:
     void clear();
 
 private:
+    /// Reads `path` into m_bytes.
+    bool loadFile(const std::string& path);
+    /// Lays out m_bytes through the fast path (see CCPlistScanner.h); false when it gave up, and
+    /// then m_bytes must be loaded again before parseLoaded.
+    bool scanLoaded();
     bool parseLoaded(std::string* error);
 
     std::unique_ptr<pugi::xml_document> m_document;
