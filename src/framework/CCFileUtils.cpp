@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,6 +107,19 @@ bool CCFileUtils::isFileExist(const std::string& path) const {
 bool CCFileUtils::isDirectoryExist(const std::string& path) const {
     struct stat info;
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool CCFileUtils::listFolder(const std::string& path, std::vector<std::string>* names) const {
+    if (names) names->clear();
+    DIR* folder = path.empty() ? nullptr : opendir(path.c_str());
+    if (!folder) return false;
+    while (const dirent* entry = readdir(folder)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        if (names) names->emplace_back(name);
+    }
+    closedir(folder);
+    return true;
 }
 
 std::string CCFileUtils::fullPathForFilename(const char* filename) const {

@@ -23,6 +23,9 @@ public:
     bool isFileExist(const std::string& path) const;
     /// True when `path` names an existing directory.
     bool isDirectoryExist(const std::string& path) const;
+    /// The names of the entries of the folder `path` (no "." or ".."), in no particular order; false
+    /// (and nothing listed) when it cannot be read.
+    bool listFolder(const std::string& path, std::vector<std::string>* names) const;
     bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
     /// The absolute form of `filename`: absolute paths as given, relative ones joined to the current
     /// directory. Whether the file exists is not checked. "" stays "".

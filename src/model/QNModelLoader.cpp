@@ -1,13 +1,33 @@
 #include "model/QNModelLoader.h"
 
+#include <vector>
+
+#include "framework/CCFileUtils.h"
 #include "model/QNModelController.h"
 
 void QNModelLoader::reset() {
+    m_listed = false;
+    m_present.clear();
     m_currentClass = kFirstClass;
     m_fileIndex = 0;
     m_doneClasses.clear();
     m_phase = 0;
     m_progress = 0;
+}
+
+int QNModelLoader::loadIfListed(QNModelController& controller, const std::string& folder, const std::string& name,
+                                bool connections) {
+    if (!m_listed || folder != m_listedFolder) {
+        std::vector<std::string> names;
+        m_listingUsable = cocos2d::CCFileUtils::sharedFileUtils()->listFolder(folder, &names);
+        m_present.clear();
+        m_present.insert(names.begin(), names.end());
+        m_listedFolder = folder;
+        m_listed = true;
+    }
+    // A folder that cannot be listed is asked about name by name.
+    if (m_listingUsable && m_present.count(name) == 0) return 1;
+    return controller.loadData(folder + "/" + name, connections);
 }
 
 bool QNModelLoader::loadNextFile(QNModelController& controller, const std::string& folder) {
@@ -18,10 +38,10 @@ bool QNModelLoader::loadNextFile(QNModelController& controller, const std::strin
     m_progress = (int)(done * 50.0 + m_phase * 50.0);
 
     const bool connections = m_phase != 0;
-    const std::string stem = folder + "/" + m_currentClass + "." + std::to_string(m_fileIndex);
-    if (controller.loadData(stem + (connections ? ".connections.xml" : ".attributes.xml"), connections) ==
-            0 ||
-        controller.loadData(stem + ".xml", connections) == 0) {
+    const std::string stem = m_currentClass + "." + std::to_string(m_fileIndex);
+    if (loadIfListed(controller, folder, stem + (connections ? ".connections.xml" : ".attributes.xml"),
+                     connections) == 0 ||
+        loadIfListed(controller, folder, stem + ".xml", connections) == 0) {
         ++m_fileIndex;
         return false;
     }

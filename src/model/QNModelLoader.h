@@ -22,9 +22,20 @@ public:
     const std::string& currentClass() const { return m_currentClass; }
 
 private:
+    /// Reads `name` of `folder` unless the folder's listing shows it absent: 0 loaded, 1 absent, 2
+    /// unreadable, as QNModelController::loadData.
+    int loadIfListed(QNModelController& controller, const std::string& folder, const std::string& name,
+                     bool connections);
+
     std::string m_currentClass = kFirstClass;
     int m_fileIndex = 0;
     std::unordered_set<std::string> m_doneClasses;
     int m_phase = 0;
     int m_progress = 0;
+    // The folder's file names, listed once a load: most names the loader tries are absent, and
+    // asking the file system about each costs more than reading the files that are there.
+    std::string m_listedFolder;
+    bool m_listed = false;
+    bool m_listingUsable = false;
+    std::unordered_set<std::string> m_present;
 };
