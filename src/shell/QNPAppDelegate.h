@@ -27,9 +27,10 @@ public:
     static constexpr double kSlowDeviceSeconds = 0.4;
     /// A frame's budget of loading work, in bytes of data files read. Counting bytes instead of
     /// time makes a run with the same data, seed and input load on the same frames every time.
-    /// Sized so that a frame's share takes about 8 ms: loading a project of 8.7 MB took about
-    /// 145 ms of processor time here, some 60 bytes a microsecond.
-    static constexpr std::uint64_t kLoadBudgetBytes = 480 * 1024;
+    /// Sized so that a frame's share takes about 8 ms: the bundled sample's data, whose models are
+    /// as rich as exported ones, loads at some 80 KiB per millisecond of processor time here
+    /// (BM_LoadSampleData); a generated project of small models loads twice as fast.
+    static constexpr std::uint64_t kLoadBudgetBytes = 640 * 1024;
     /// What a loader step costs on top of the bytes it reads: looking for up to two file names and
     /// moving to the next class, about 4 microseconds. Keeps a frame of a project with many classes
     /// and few files bounded too.
