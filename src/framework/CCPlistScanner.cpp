@@ -419,12 +419,17 @@ private:
         }
     }
 
-    /// The next opening tag inside a container, or false at its closing tag or anything else.
-    bool childTag(Tag* tag) {
+    enum class Next { kChild, kEnd, kBad };
+
+    /// The next opening tag inside a container (kChild), the start of what closes it (kEnd), or a
+    /// tag this path does not read (kBad). Telling the last two apart matters: a bad tag leaves the
+    /// position anywhere, even right before a closing tag.
+    Next childTag(Tag* tag) {
         skipSpace();
-        if (m_at[0] != '<' || m_at[1] == '/') return false;
+        if (m_at[0] != '<') return Next::kBad;
+        if (m_at[1] == '/') return Next::kEnd;
         ++m_at;
-        return openTag(tag, false);
+        return openTag(tag, false) ? Next::kChild : Next::kBad;
     }
 
     bool container(const Tag& tag, int depth, std::size_t index) {
@@ -434,7 +439,10 @@ private:
         if (tag.empty) return true;
         std::uint32_t count = 0;
         Tag child;
-        while (childTag(&child)) {
+        for (;;) {
+            const Next next = childTag(&child);
+            if (next == Next::kBad) return false;
+            if (next == Next::kEnd) break;
             if (dictionary) {
                 if (child.element != Element::kKey) return false;
                 char* key = nullptr;
@@ -445,7 +453,7 @@ private:
                 } else {
                     key = const_cast<char*>("");
                 }
-                if (!childTag(&child) || child.element == Element::kKey) return false;
+                if (childTag(&child) != Next::kChild || child.element == Element::kKey) return false;
                 if (!value(child, depth, key, keyLength)) return false;
             } else if (!value(child, depth, nullptr, 0)) {
                 return false;

@@ -209,6 +209,9 @@ TEST_F(PlistScanner, HandWrittenDocumentsTakeTheExpectedPathWithTheSameItems) {
         {"attribute on dict", plist("<dict a=\"1\"/>"), false},
         {"attribute on string", plist("<string a=\"1\">x</string>"), false},
         {"unknown element", plist("<array><strong>x</strong></array>"), false},
+        // An unreadable tag that runs up to the container's closing tag is not the container's end.
+        {"broken tag before a closing tag", plist("<dict><keyX</dict>"), false},
+        {"broken tag in an array", plist("<array><strin</array>"), false},
         {"unknown entity", plist("<string>&nbsp;</string>"), false},
         {"bare ampersand", plist("<string>a & b</string>"), false},
         {"unterminated reference", plist("<string>&#65</string>"), false},
