@@ -20,15 +20,40 @@ enum class Element : std::uint8_t {
     kUnknown, kPlist, kDict, kArray, kKey, kString, kInteger, kReal, kDate, kData, kTrue, kFalse
 };
 
+/// What each byte is to the scanner, looked up once per byte in its loops.
+enum CharClass : std::uint8_t {
+    kSpaceChar = 1,
+    kNameChar = 2,
+    // Ends a run of plain character data: '<', '&', and the bytes this path gives up on.
+    kTextStop = 4,
+};
+
+struct CharClasses {
+    std::uint8_t of[256] = {};
+    constexpr CharClasses() {
+        for (int c : {' ', '\t', '\n', '\r'}) of[c] |= kSpaceChar;
+        // Characters an XML parser takes into a name (bytes of multi-byte UTF-8 included).
+        for (int c = 0; c < 256; ++c) {
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                c == ':' || c == '-' || c == '.' || c >= 0x80)
+                of[c] |= kNameChar;
+        }
+        for (int c : {'<', '&', '\0', '\r'}) of[c] |= kTextStop;
+    }
+};
+
+constexpr CharClasses kClasses;
+
 bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return (kClasses.of[(unsigned char)c] & kSpaceChar) != 0;
 }
 
-/// Characters an XML parser takes into a name (bytes of multi-byte UTF-8 included).
 bool isNameChar(char c) {
-    const unsigned char u = (unsigned char)c;
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == ':' ||
-           u == '-' || u == '.' || u >= 0x80;
+    return (kClasses.of[(unsigned char)c] & kNameChar) != 0;
+}
+
+bool isTextStop(char c) {
+    return (kClasses.of[(unsigned char)c] & kTextStop) != 0;
 }
 
 bool isAttributeStart(char c) {
@@ -315,17 +340,13 @@ private:
     /// stops at the `<`. Carriage returns (which XML turns into line feeds) and NULs give up.
     bool characters(char** text, std::size_t* length) {
         char* start = m_at;
-        for (;;) {
-            const char c = *m_at;
-            if (c == '<') {
-                *text = start;
-                *length = (std::size_t)(m_at - start);
-                return true;
-            }
-            if (c == '&') break;
-            if (c == 0 || c == '\r') return false;
-            ++m_at;
+        while (!isTextStop(*m_at)) ++m_at;
+        if (*m_at == '<') {
+            *text = start;
+            *length = (std::size_t)(m_at - start);
+            return true;
         }
+        if (*m_at != '&') return false;
         char* out = m_at;
         for (;;) {
             const char c = *m_at;
