@@ -388,13 +388,7 @@ private:
     }
 
     bool value(const Tag& tag, int depth, const char* key, std::size_t keyLength) {
-        const std::size_t index = m_items.size();
-        m_items.emplace_back();
-        m_items[index].key = key;
-        m_items[index].keyLength = (std::uint32_t)keyLength;
-        if (!fill(tag, depth, index)) return false;
-        m_items[index].span = (std::uint32_t)(m_items.size() - index);
-        return true;
+        return appendPlistValue(m_items, key, keyLength, [&](std::size_t index) { return fill(tag, depth, index); });
     }
 
     bool fill(const Tag& tag, int depth, std::size_t index) {

@@ -9,6 +9,7 @@
 // Internal to the framework and its tests.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "framework/CCPlistView.h"
@@ -24,6 +25,19 @@ bool scanPlist(char* bytes, std::size_t size, std::vector<CCPlistItem>& items);
 /// Whether the dictionary at `items[index]`, whose `count` entries end the vector, writes a key
 /// more than once.
 bool plistHasRepeatedKeys(const std::vector<CCPlistItem>& items, std::size_t index, std::size_t count);
+
+/// Appends the item of one value (stored under `key` in a dictionary, or nullptr) and lays out its
+/// subtree through `fill(index)`, then closes the item's span. False when `fill` fails.
+template <typename Fill>
+bool appendPlistValue(std::vector<CCPlistItem>& items, const char* key, std::size_t keyLength, Fill fill) {
+    const std::size_t index = items.size();
+    items.emplace_back();
+    items[index].key = key;
+    items[index].keyLength = (std::uint32_t)keyLength;
+    if (!fill(index)) return false;
+    items[index].span = (std::uint32_t)(items.size() - index);
+    return true;
+}
 
 /// Test switch: with false, documents skip the fast path and always parse the general way.
 void setPlistScannerEnabled(bool enabled);
