@@ -70,12 +70,14 @@ bool CCPlistView::isText() const {
 }
 
 std::string_view CCPlistView::text() const {
+    // Callers hand the text to C-string conversions, so even "nothing" points at a NUL.
+    static constexpr std::string_view kNoText("");
     if (m_item) {
-        if (m_item->kind != CCPlistItem::kText) return std::string_view();
+        if (m_item->kind != CCPlistItem::kText) return kNoText;
         return std::string_view(m_item->text, m_item->textLength);
     }
     if (auto* text = ccObjectCast<CCString>(const_cast<CCObject*>(m_object))) return text->getString();
-    return std::string_view();
+    return kNoText;
 }
 
 CCPlistView CCPlistView::valueForKey(std::string_view key) const {
