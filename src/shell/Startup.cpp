@@ -1,11 +1,12 @@
 #include "shell/Startup.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <string>
 
 #include "framework/CCApplication.h"
 #include "framework/CCDirector.h"
 #include "framework/CCEGLView.h"
+#include "framework/CCFileUtils.h"
 #include "framework/CCScheduler.h"
 #include "model/QNModelController.h"
 #include "model/QNModelGeneralSettings.h"
@@ -23,14 +24,14 @@ using namespace cocos2d;
 namespace qn {
 
 std::vector<std::string> startupPicturePaths() {
-    namespace fs = std::filesystem;
     const std::string atlasDir = "data/atlases";
-    std::vector<std::string> atlases;
-    std::error_code ec;
-    for (fs::directory_iterator it(atlasDir, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& file = it->path();
-        std::error_code typeError;
-        if (file.extension() == ".png" && it->is_regular_file(typeError)) atlases.push_back(atlasDir + "/" + file.filename().string());
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    std::vector<std::string> names, atlases;
+    files->listFolder(atlasDir, &names);
+    for (const std::string& name : names) {
+        const std::string path = atlasDir + "/" + name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0 && files->isFileExist(path))
+            atlases.push_back(path);
     }
     std::sort(atlases.begin(), atlases.end());
     std::vector<std::string> paths{QNPScreenUi::kSplashFile};

@@ -21,15 +21,7 @@ using nlohmann::json;
 /// Start screen with a loading bar → menu "QNPScreenMenu", plus 200 files of bulk, about eight
 /// frames' worth of loading.
 void writeBigProject(const qntest::TempDir& game) {
-    navtest::NavProject project;
-    const unsigned bar = 900;
-    const unsigned start = project.node("QNNodeUIStart", project.screen("QNPScreenLoading", {bar}));
-    project.link(start, "Load", project.node("QNNodeUI", project.screen("QNPScreenMenu")));
-    project.write(game);
-    game.write("data/QNModelObjectLoadingBar.0.attributes.xml",
-               navtest::dataFile("<dict>" + navtest::kv("className", "QNModelObjectLoadingBar") +
-                                 navtest::kv("id", std::to_string(bar)) +
-                                 navtest::attr("Position", navtest::kv("value", "{568,100}")) + "</dict>"));
+    navtest::writeLoadingBarProject(game, "QNPScreenMenu");
     qntest::writeBulkData(game, 200, QNPAppDelegate::kLoadBudgetBytes / 25);
 }
 

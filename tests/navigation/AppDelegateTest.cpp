@@ -155,14 +155,7 @@ QNPObjectLoadingBar* runningLoadingBar() {
 }
 
 TEST_F(AppDelegate, EachLoadingFrameReadsItsBudgetAndAtMostOneFileMoreWhileTheBarMoves) {
-    navtest::NavProject project;
-    const unsigned barId = 900;
-    const unsigned start = project.node("QNNodeUIStart", project.screen("QNPScreenLoading", {barId}));
-    project.link(start, "Load", project.node("QNNodeUI", project.screen("QNPScreenMainMenu")));
-    project.write(m_project);
-    m_project.write("data/QNModelObjectLoadingBar.0.attributes.xml",
-                    navtest::dataFile("<dict>" + navtest::kv("className", "QNModelObjectLoadingBar") +
-                                      navtest::kv("id", std::to_string(barId)) + "</dict>"));
+    navtest::writeLoadingBarProject(m_project, "QNPScreenMainMenu");
     const std::uint64_t budget = QNPAppDelegate::kLoadBudgetBytes;
     const std::size_t fileBytes = (std::size_t)(budget / 25);
     qntest::writeBulkData(m_project, 200, fileBytes);
@@ -188,7 +181,7 @@ TEST_F(AppDelegate, EachLoadingFrameReadsItsBudgetAndAtMostOneFileMoreWhileTheBa
     ASSERT_GT(bytesByFrame.size(), kSplashFrames);
     for (std::size_t i = 0; i < kSplashFrames; ++i) EXPECT_EQ(bytesByFrame[i], 0u) << "frame " << i + 1;
     const std::vector<std::uint64_t> loading(bytesByFrame.begin() + kSplashFrames, bytesByFrame.end());
-    // Some 3.7 MB at about a twenty-fifth of the budget a file: seven frames and a bit.
+    // Two hundred files of a twenty-fifth of the budget each, eight budgets in all: seven frames and a bit.
     EXPECT_GE(loading.size(), 7u);
     EXPECT_LE(loading.size(), 10u);
     // A file ends a little past the size asked for: one model more at most.

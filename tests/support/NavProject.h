@@ -143,4 +143,16 @@ private:
     std::map<unsigned, std::string> m_nodeClass;
 };
 
+/// A project whose start screen "QNPScreenLoading" shows loading bar `barId` and leads ("Load") to
+/// the menu screen `menuKey`.
+inline void writeLoadingBarProject(const qntest::TempDir& game, const std::string& menuKey, unsigned barId = 900) {
+    NavProject project;
+    const unsigned start = project.node("QNNodeUIStart", project.screen("QNPScreenLoading", {barId}));
+    project.link(start, "Load", project.node("QNNodeUI", project.screen(menuKey)));
+    project.write(game);
+    game.write("data/QNModelObjectLoadingBar.0.attributes.xml",
+               dataFile("<dict>" + kv("className", "QNModelObjectLoadingBar") + kv("id", std::to_string(barId)) +
+                        attr("Position", kv("value", "{568,100}")) + "</dict>"));
+}
+
 } // namespace navtest
