@@ -10,7 +10,6 @@
 #include "NavProject.h"
 #include "SnapshotReader.h"
 #include "TestSupport.h"
-#include "framework/CCUserDefault.h"
 
 namespace {
 
@@ -81,13 +80,7 @@ protected:
     qntest::RunResult play(int frames, const std::string& input) {
         return qntest::playScripted(m_dir, m_game.path(), frames, input);
     }
-    std::string stored(const char* key) const {
-        cocos2d::CCUserDefault::setStoreFilePath(m_dir.file("store.xml"));
-        cocos2d::CCUserDefault::purgeSharedUserDefault();
-        std::string v = cocos2d::CCUserDefault::sharedUserDefault()->getStringForKey(key);
-        cocos2d::CCUserDefault::purgeSharedUserDefault();
-        return v;
-    }
+    std::string stored(const char* key) const { return qntest::storedValue(m_dir.file("store.xml"), key); }
     json dump(const std::string& name) const { return qntest::readSnapshot(m_dir.file(name)); }
     std::string log() const { return qntest::readFile(m_dir.file("log.txt")); }
 

@@ -8,7 +8,6 @@
 
 #include "SnapshotReader.h"
 #include "TestSupport.h"
-#include "framework/CCUserDefault.h"
 
 namespace {
 
@@ -30,13 +29,7 @@ protected:
         const std::string all = stored("QNP_Scores");
         return all.substr(0, all.find(';'));
     }
-    std::string stored(const char* key) const {
-        cocos2d::CCUserDefault::setStoreFilePath(m_dir.file("store.xml"));
-        cocos2d::CCUserDefault::purgeSharedUserDefault();
-        std::string v = cocos2d::CCUserDefault::sharedUserDefault()->getStringForKey(key);
-        cocos2d::CCUserDefault::purgeSharedUserDefault();
-        return v;
-    }
+    std::string stored(const char* key) const { return qntest::storedValue(m_dir.file("store.xml"), key); }
     json dump(const std::string& name) const { return qntest::readSnapshot(m_dir.file(name)); }
     qntest::TempDir m_dir;
 };

@@ -11,7 +11,6 @@
 #include "SmallWorld.h"
 #include "SnapshotReader.h"
 #include "TestSupport.h"
-#include "framework/CCUserDefault.h"
 #include "world/QNPGameFieldCamera.h"
 
 namespace {
@@ -38,15 +37,6 @@ std::string storeFile(const std::vector<std::pair<std::string, std::string>>& en
         text += "    <entry key=\"" + entry.first + "\" value=\"" + value + "\" />\n";
     }
     return text + "</userDefaultRoot>\n";
-}
-
-/// One value of a store file ("" when absent).
-std::string storedValue(const std::string& path, const char* key) {
-    cocos2d::CCUserDefault::setStoreFilePath(path);
-    cocos2d::CCUserDefault::purgeSharedUserDefault();
-    std::string value = cocos2d::CCUserDefault::sharedUserDefault()->getStringForKey(key);
-    cocos2d::CCUserDefault::purgeSharedUserDefault();
-    return value;
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -124,7 +114,7 @@ protected:
     std::string store() const { return m_dir.file("store.xml"); }
     json dump(const std::string& name) const { return qntest::readSnapshot(m_dir.file(name)); }
     std::string log() const { return qntest::readFile(m_dir.file("log.txt")); }
-    std::string stored(const char* key) const { return storedValue(store(), key); }
+    std::string stored(const char* key) const { return qntest::storedValue(store(), key); }
 
     qntest::TempDir m_dir;
     qntest::TempDir m_game;

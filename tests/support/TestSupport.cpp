@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "framework/CCUserDefault.h"
+
 namespace fs = std::filesystem;
 
 namespace qntest {
@@ -67,6 +69,14 @@ std::string readFile(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::string storedValue(const std::string& path, const char* key) {
+    cocos2d::CCUserDefault::setStoreFilePath(path);
+    cocos2d::CCUserDefault::purgeSharedUserDefault();
+    std::string value = cocos2d::CCUserDefault::sharedUserDefault()->getStringForKey(key);
+    cocos2d::CCUserDefault::purgeSharedUserDefault();
+    return value;
 }
 
 std::string shellQuote(const std::string& s) {
