@@ -22,11 +22,7 @@ protected:
     }
     json dump(const std::string& name) const { return qntest::readSnapshot(m_dir.file(name)); }
     std::string log() const { return qntest::readFile(m_dir.file("log.txt")); }
-    static int count(const std::string& text, const std::string& what) {
-        int n = 0;
-        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-        return n;
-    }
+    static int count(const std::string& text, const std::string& what) { return qntest::occurrences(text, what); }
     /// The start screen plus a start node leading (when `to` is set) to node `to`.
     unsigned startNode(NavProject& project) {
         return project.node("QNNodeUIStart", project.screen("QNPScreenLoading"));

@@ -58,11 +58,7 @@ protected:
     }
     json dump(const std::string& name) const { return qntest::readSnapshot(m_dir.file(name)); }
     std::string log() const { return qntest::readFile(m_dir.file("log.txt")); }
-    static int count(const std::string& text, const std::string& what) {
-        int n = 0;
-        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-        return n;
-    }
+    static int count(const std::string& text, const std::string& what) { return qntest::occurrences(text, what); }
 
     qntest::TempDir m_dir;
     qntest::TempDir m_game;

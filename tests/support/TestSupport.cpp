@@ -71,6 +71,12 @@ std::string readFile(const std::string& path) {
     return ss.str();
 }
 
+int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 std::string storedValue(const std::string& path, const char* key) {
     cocos2d::CCUserDefault::setStoreFilePath(path);
     cocos2d::CCUserDefault::purgeSharedUserDefault();

@@ -36,6 +36,9 @@ std::string toneWav(double seconds, int hertz = 440, int rate = 22050);
 /// Whole contents of a file ("" when it cannot be read).
 std::string readFile(const std::string& path);
 
+/// How many times `what` stands in `text` (overlapping ones counted).
+int occurrences(const std::string& text, const std::string& what);
+
 /// One value of a player's store file ("" when absent), read as the player reads it.
 std::string storedValue(const std::string& path, const char* key);
 
