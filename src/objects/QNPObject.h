@@ -279,6 +279,13 @@ public:
     void updateLoopSound(float dt);
 
 protected:
+    /// Makes this a visual effect of `kind`: touching nothing, carried along as a fixed mover
+    /// rather than simulated.
+    void becomeEffect(int kind = kKindEffect) {
+        m_kind = kind;
+        m_solid = false;
+        m_moving = true;
+    }
     void stopLoopSound();
     /// Steps 3 to 9 of the asset update (everything after the loop sound, with a body).
     void updateBodySteps(float dt);

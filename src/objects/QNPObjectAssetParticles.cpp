@@ -34,9 +34,7 @@ QNPObjectAssetParticles* QNPObjectAssetParticles::create(QNModelObjectAssetParti
 }
 
 QNPObjectAssetParticles::QNPObjectAssetParticles(QNModelObjectAssetParticles* model) : QNPObjectAsset(model) {
-    m_kind = kKindEffect;
-    m_solid = false;
-    m_moving = true;
+    becomeEffect();
     if (!model) return;
     m_emitters.reserve(model->emitters().size());
     for (QNModel* emitter : model->emitters())

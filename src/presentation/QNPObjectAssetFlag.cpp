@@ -29,9 +29,7 @@ QNPObjectAssetFlag* QNPObjectAssetFlag::create(QNModelObjectAssetFlag* model) {
 }
 
 QNPObjectAssetFlag::QNPObjectAssetFlag(QNModelObjectAssetFlag* model) : QNPObjectAsset(model), m_flag(model) {
-    m_kind = kKindEffect;
-    m_solid = false;
-    m_moving = true;
+    becomeEffect();
     m_phase = qn::effectRandomUnit() * 2.0f - 1.0f;
     QNModelSpriteContainer* container = model->texture();
     m_texture = container ? container->standaloneTexture() : nullptr;

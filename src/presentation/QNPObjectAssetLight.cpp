@@ -21,9 +21,7 @@ QNPObjectAssetLight* QNPObjectAssetLight::create(QNModelObjectAssetLight* model)
 }
 
 QNPObjectAssetLight::QNPObjectAssetLight(QNModelObjectAssetLight* model) : QNPObjectAsset(model), m_light(model) {
-    m_kind = kKindEffect;
-    m_solid = false;
-    m_moving = true;
+    becomeEffect();
     m_texture = CCTextureCache::sharedTextureCache()->addImage(kLightMap);
 }
 

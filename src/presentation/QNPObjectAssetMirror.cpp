@@ -31,9 +31,7 @@ QNPObjectAssetMirror* QNPObjectAssetMirror::create(QNModelObjectAssetMirror* mod
 }
 
 QNPObjectAssetMirror::QNPObjectAssetMirror(QNModelObjectAssetMirror* model) : QNPObjectAsset(model) {
-    m_kind = kKindMirror;
-    m_solid = false;
-    m_moving = true;
+    becomeEffect(kKindMirror);
 }
 
 QNPObjectAssetMirror::~QNPObjectAssetMirror() {

@@ -31,9 +31,7 @@ QNPObjectAssetTrail* QNPObjectAssetTrail::create(QNModelObjectAssetTrail* model)
 }
 
 QNPObjectAssetTrail::QNPObjectAssetTrail(QNModelObjectAssetTrail* model) : QNPObjectAsset(model), m_trail(model) {
-    m_kind = kKindEffect;
-    m_solid = false;
-    m_moving = true;
+    becomeEffect();
     m_phase = qn::effectRandomUnit() * kPhaseRange;
     QNModelSpriteContainer* container = model->texture();
     m_texture = container ? container->standaloneTexture() : nullptr;
