@@ -116,6 +116,9 @@ bool CCFileUtils::listFolder(const std::string& path, std::vector<std::string>* 
     while (const dirent* entry = readdir(folder)) {
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        if (entry->d_type == DT_DIR) continue;
+        // Some file systems do not tell the kind of an entry: ask about those one by one.
+        if (entry->d_type == DT_UNKNOWN && isDirectoryExist(path + "/" + name)) continue;
         if (names) names->emplace_back(name);
     }
     closedir(folder);

@@ -23,7 +23,7 @@ public:
     bool isFileExist(const std::string& path) const;
     /// True when `path` names an existing directory.
     bool isDirectoryExist(const std::string& path) const;
-    /// The names of the entries of the folder `path` (no "." or ".."), in no particular order; false
+    /// The names of the files in the folder `path` (no sub-folders), in no particular order; false
     /// (and nothing listed) when it cannot be read.
     bool listFolder(const std::string& path, std::vector<std::string>* names) const;
     bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }

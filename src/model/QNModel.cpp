@@ -17,7 +17,7 @@ using namespace cocos2d;
 namespace {
 constexpr std::size_t kTypicalAttributeCount = 24;
 
-bool isShapeClass(const std::string& className) {
+bool isShapeClass(std::string_view className) {
     return className == "QNModelPolygon" || className == "QNModelCircle";
 }
 
@@ -37,14 +37,13 @@ private:
 
 } // namespace
 
-QNModel::QNModel(const std::string& className, const std::string& displayName)
-    : m_className(className), m_id(QNModelController::sharedModelController()->nextModelNumber()) {
+QNModel::QNModel(std::string_view className, std::string_view displayName)
+    : m_className(&qn::sharedText(className)), m_id(QNModelController::sharedModelController()->nextModelNumber()) {
     // Most models have a few dozen attributes: grow the lists once rather than step by step.
     m_attributes.reserve(kTypicalAttributeCount);
     m_attributeKeys.reserve(kTypicalAttributeCount);
     m_nameAttribute = static_cast<QNPAttributeString*>(addAttribute("Name", QNPAttribute::kTypeString));
-    m_nameAttribute->setDefault("");
-    m_nameAttribute->set(displayName);
+    if (!displayName.empty()) m_nameAttribute->set(std::string(displayName));
 }
 
 QNModel::~QNModel() {
@@ -67,7 +66,7 @@ bool QNModel::initWithDictionary(const CCPlistView& dict) {
         if (entry.isDictionary())
             attribute->loadAttributes(entry);
         else
-            CCLog("[QNModel] - %s %u: attribute \"%.60s\" is not a dictionary", m_className.c_str(), m_id,
+            CCLog("[QNModel] - %s %u: attribute \"%.60s\" is not a dictionary", className().c_str(), m_id,
                   attribute->name().c_str());
     }
     return true;
@@ -76,7 +75,7 @@ bool QNModel::initWithDictionary(const CCPlistView& dict) {
 CCDictionary* QNModel::attributesDictionary() {
     CCDictionary* dict = CCDictionary::create();
     qn::setText(dict, "id", "%u", m_id);
-    dict->setObject(CCString::create(m_className), "className");
+    dict->setObject(CCString::create(className()), "className");
     for (QNPAttribute* attribute : m_attributes) {
         CCDictionary* value = attribute->attributesDictionary();
         if (value && value->count() > 0) dict->setObject(value, attribute->name());
@@ -124,7 +123,7 @@ void QNModel::remove() {
 
 QNModel* QNModel::duplicate() {
     if (m_duplicating) {
-        CCLog("[QNModel] - %s %u refers to itself; not duplicated again", m_className.c_str(), m_id);
+        CCLog("[QNModel] - %s %u refers to itself; not duplicated again", className().c_str(), m_id);
         return nullptr;
     }
     m_duplicating = true;
@@ -145,7 +144,7 @@ QNModel* QNModel::duplicate() {
 }
 
 QNModel* QNModel::createEmptyCopy() const {
-    return new QNModel(m_className, "");
+    return new QNModel(className(), "");
 }
 
 void QNModel::copyFrom(QNModel* other) {
@@ -180,12 +179,12 @@ bool QNModel::isLooped() const {
     return true;
 }
 
-QNPAttribute* QNModel::addAttribute(std::string name, int type, int flags, QNPAttributeGroup* group,
+QNPAttribute* QNModel::addAttribute(std::string_view name, int type, int flags, QNPAttributeGroup* group,
                                     int role) {
     QNPAttribute* attribute = QNPAttribute::newAttribute(this, type, flags);
     if (!attribute) return nullptr;
-    m_attributeKeys.push_back(nameKey(name));
-    attribute->m_name = std::move(name); // keyed here, not looked up again through setName
+    attribute->m_name = &qn::sharedText(name); // keyed here, not again through setName
+    m_attributeKeys.push_back(attribute->m_name->key);
     attribute->setRole(role);
     m_attributes.push_back(attribute); // the list keeps the reference newAttribute gave
     if (group) group->addChild(attribute);
@@ -228,22 +227,12 @@ void QNModel::setId(unsigned int id) {
 }
 
 std::uint32_t QNModel::nameKey(std::string_view name) {
-    // The length and the first and last eight bytes, mixed: no loop over the characters, and
-    // names of one model (which share beginnings such as "Image ...") still spread well.
-    const std::size_t length = name.size();
-    const std::size_t part = length < 8 ? length : 8;
-    std::uint64_t head = 0, tail = 0;
-    if (part > 0) {
-        std::memcpy(&head, name.data(), part);
-        std::memcpy(&tail, name.data() + length - part, part);
-    }
-    const std::uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ (length * 0x165667B19E3779F9ull);
-    return (std::uint32_t)(mixed >> 29) ^ (std::uint32_t)(mixed >> 3);
+    return qn::textKey(name);
 }
 
 void QNModel::attributeRenamed(const QNPAttribute* attribute) {
     const int index = indexOfAttribute(attribute);
-    if (index >= 0) m_attributeKeys[(std::size_t)index] = nameKey(attribute->name());
+    if (index >= 0) m_attributeKeys[(std::size_t)index] = attribute->nameKey();
 }
 
 std::string QNModel::displayName() const {

@@ -10,6 +10,7 @@
 
 #include "framework/CCObject.h"
 #include "framework/CCPlistView.h"
+#include "model/QNSharedText.h"
 
 namespace cocos2d {
 class CCPlistView;
@@ -24,7 +25,7 @@ class QNModel : public cocos2d::CCObject {
 public:
     /// A model of `className` whose "Name" is `displayName`. Its id is the controller's next model
     /// number; the constructor does not register it. The creator owns the returned reference.
-    explicit QNModel(const std::string& className, const std::string& displayName = "");
+    explicit QNModel(std::string_view className, std::string_view displayName = {});
     ~QNModel() override;
 
     /// Forwards the frame step to every attribute.
@@ -62,7 +63,7 @@ public:
     /// Creates an attribute of `type` owned by this model, appended to the list (and to `group`'s
     /// children when given). Returns it (the model's list owns it), or nullptr for a type without a
     /// class.
-    QNPAttribute* addAttribute(std::string name, int type, int flags = 0,
+    QNPAttribute* addAttribute(std::string_view name, int type, int flags = 0,
                                QNPAttributeGroup* group = nullptr, int role = 0);
     /// The attribute at `index`, or nullptr outside the list.
     QNPAttribute* attributeAt(int index) const;
@@ -75,8 +76,8 @@ public:
     void moveAttribute(QNPAttribute* attribute, int index);
     const std::vector<QNPAttribute*>& attributes() const { return m_attributes; }
 
-    const std::string& className() const { return m_className; }
-    bool hasClassName(std::string_view name) const { return m_className == name; }
+    const std::string& className() const { return m_className->text; }
+    bool hasClassName(std::string_view name) const { return m_className->text == name; }
     unsigned int id() const { return m_id; }
     /// Changes the id; a registered model is re-keyed in the controller.
     void setId(unsigned int id);
@@ -86,7 +87,7 @@ public:
     void setAnimationTime(float t) { m_animationTime = t; }
     bool isExcluded() const { return m_excluded; }
 
-    /// The key under which an attribute name is looked up in data files (a hash of the name).
+    /// The key under which an attribute name is looked up in data files (qn::textKey).
     static std::uint32_t nameKey(std::string_view name);
     /// Called by an attribute of this model whose name changed.
     void attributeRenamed(const QNPAttribute* attribute);
@@ -100,7 +101,7 @@ private:
     friend class QNModelController; // re-keys ids without calling back
 
     QNPAttributeString* m_nameAttribute = nullptr;
-    std::string m_className;
+    const qn::SharedText* m_className; // shared by every model of the class
     std::vector<QNPAttribute*> m_attributes;
     // The name key of each attribute, in the same order: reading a file compares these, not the
     // attributes' names, which spares touching every attribute of every model.

@@ -8,7 +8,7 @@ class QNModelCompound;
 
 class QNModelComponent : public QNModel {
 public:
-    explicit QNModelComponent(const std::string& className, const std::string& displayName = "")
+    explicit QNModelComponent(std::string_view className, std::string_view displayName = {})
         : QNModel(className, displayName) {}
 
     /// The compound that lists this component, or nullptr. Not retained.

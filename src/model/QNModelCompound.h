@@ -12,7 +12,7 @@ class QNModelComponent;
 
 class QNModelCompound : public QNModel {
 public:
-    explicit QNModelCompound(const std::string& className, const std::string& displayName = "")
+    explicit QNModelCompound(std::string_view className, std::string_view displayName = {})
         : QNModel(className, displayName) {}
     ~QNModelCompound() override;
 

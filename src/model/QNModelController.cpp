@@ -55,7 +55,7 @@ void QNModelController::modelChanged(QNModel* model) {
 void QNModelController::registerClass(const std::string& className, Creator creator) {
     if (!creator) return;
     if (m_factory.find(className) == m_factory.end()) m_classOrder.push_back(className);
-    m_factory[className] = std::move(creator);
+    m_factory[qn::sharedText(className).text] = std::move(creator);
 }
 
 bool QNModelController::hasClass(const std::string& className) const {
@@ -179,6 +179,10 @@ int QNModelController::indexWithinClass(const QNModel* model) const {
 
 int QNModelController::loadData(const std::string& path, bool connectionsMode) {
     if (!CCFileUtils::sharedFileUtils()->isFileExist(path)) return 1;
+    return loadExistingData(path, connectionsMode);
+}
+
+int QNModelController::loadExistingData(const std::string& path, bool connectionsMode) {
     CCLog("[QNModelController] load data(%d) for class from file: %s", connectionsMode ? 1 : 0, path.c_str());
     // The models read their values straight from the parsed file; no tree of objects is built.
     CCPlistDocument& document = *m_document;
@@ -214,7 +218,7 @@ void QNModelController::applyDictionary(const CCPlistView& root, bool connection
         }
         const std::string_view className = qn::textFor(dict, "className");
         if (className.empty() || m_byId.contains(id)) continue;
-        auto creator = m_factory.find(std::string(className));
+        auto creator = m_factory.find(className);
         if (creator == m_factory.end()) continue;
         QNModel* model = creator->second();
         if (!model) continue;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -96,6 +97,8 @@ public:
 
     /// Reads one data file: 0 loaded, 1 absent, 2 present but unreadable.
     int loadData(const std::string& path, bool connectionsMode);
+    /// loadData for a file already known to exist (listed in its folder): 0 read, 2 unreadable.
+    int loadExistingData(const std::string& path, bool connectionsMode);
     /// Applies a whole data dictionary (attributes or connections).
     void applyDictionary(const cocos2d::CCPlistView& root, bool connectionsMode);
     /// Reads the next data file of `folder`; true once the whole folder has been read. Called after
@@ -139,7 +142,8 @@ private:
     void runHook(const std::function<void()>& hook);
     unsigned int freshId() const;
 
-    std::unordered_map<std::string, Creator> m_factory;
+    // Keyed by shared class-name texts, so a name read from a file is looked up without a copy.
+    std::unordered_map<std::string_view, Creator> m_factory;
     std::vector<std::string> m_classOrder;
     std::unordered_map<std::string, std::vector<QNModel*>> m_byClass;
     QNModelIdTable m_byId;

@@ -26,8 +26,9 @@ int QNModelLoader::loadIfListed(QNModelController& controller, const std::string
         m_listed = true;
     }
     // A folder that cannot be listed is asked about name by name.
-    if (m_listingUsable && m_present.count(name) == 0) return 1;
-    return controller.loadData(folder + "/" + name, connections);
+    if (!m_listingUsable) return controller.loadData(folder + "/" + name, connections);
+    if (m_present.count(name) == 0) return 1;
+    return controller.loadExistingData(folder + "/" + name, connections);
 }
 
 bool QNModelLoader::loadNextFile(QNModelController& controller, const std::string& folder) {

@@ -86,12 +86,19 @@ QNPAttribute* QNPAttribute::newAttribute(QNModel* owner, int type, int flags) {
     return attribute;
 }
 
-QNPAttribute::QNPAttribute(int type) : m_type(type) {}
+namespace {
+const qn::SharedText* noName() {
+    static const qn::SharedText* const empty = &qn::sharedText("");
+    return empty;
+}
+} // namespace
+
+QNPAttribute::QNPAttribute(int type) : m_name(noName()), m_type(type) {}
 
 QNPAttribute::~QNPAttribute() = default;
 
-void QNPAttribute::setName(const std::string& name) {
-    m_name = name;
+void QNPAttribute::setName(std::string_view name) {
+    m_name = &qn::sharedText(name);
     if (m_owner) m_owner->attributeRenamed(this);
 }
 

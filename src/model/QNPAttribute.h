@@ -5,10 +5,12 @@
 // the second.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/CCObject.h"
 #include "framework/CCPlistView.h"
+#include "model/QNSharedText.h"
 #include "presentation/QNAnimationCurve.h"
 
 namespace cocos2d {
@@ -85,9 +87,11 @@ public:
 
     QNModel* owner() const { return m_owner; }
     void setOwner(QNModel* owner) { m_owner = owner; }
-    const std::string& name() const { return m_name; }
+    const std::string& name() const { return m_name->text; }
+    /// The key of the name (qn::textKey), which reading a file compares before the names.
+    std::uint32_t nameKey() const { return m_name->key; }
     /// Renames the attribute (its owner re-keys it for reading files).
-    void setName(const std::string& name);
+    void setName(std::string_view name);
     bool isVisible() const { return m_visible; }
     /// 1 output, 0 input (action attributes only).
     int role() const { return m_role; }
@@ -107,7 +111,7 @@ protected:
 private:
     friend class QNModel; // names the attributes it adds
     QNModel* m_owner = nullptr;
-    std::string m_name;
+    const qn::SharedText* m_name; // shared: models of a class name their attributes alike
     bool m_visible = true;
     int m_role = 0;
     int m_type;

@@ -10,26 +10,21 @@
 
 namespace {
 
-using Choices = std::vector<std::pair<std::string, std::string>>;
-
-const Choices& navigationChoices() {
-    static const Choices choices = {
-        {"kNoAction", "Default"},
-        {"kPauseButton", "Pause"},
-        {"kBackButton", "Back"},
-        {"kBackToButton", "Back Jump"},
-        {"kRestartButton", "Restart"},
-        {"kRestartCheckpointButton", "Restart Checkpoint"},
-        {"kReviewButton", "Review"},
-        {"kShareButton", "Share"},
-        {"kRestorePurchasesButton", "Restore Purchase"},
-        {"kStartCheckpointButton", "Start Checkpoint"},
-        {"kGameServices", "Game Services"},
-        {"kResetButton", "Reset Settings"},
-        {"kExitButton", "Exit"},
-    };
-    return choices;
-}
+const QNPAttributeEnum::ChoiceTexts kNavigationChoices = {
+    {"kNoAction", "Default"},
+    {"kPauseButton", "Pause"},
+    {"kBackButton", "Back"},
+    {"kBackToButton", "Back Jump"},
+    {"kRestartButton", "Restart"},
+    {"kRestartCheckpointButton", "Restart Checkpoint"},
+    {"kReviewButton", "Review"},
+    {"kShareButton", "Share"},
+    {"kRestorePurchasesButton", "Restore Purchase"},
+    {"kStartCheckpointButton", "Start Checkpoint"},
+    {"kGameServices", "Game Services"},
+    {"kResetButton", "Reset Settings"},
+    {"kExitButton", "Exit"},
+};
 
 struct ControlAction {
     const char* key;
@@ -63,13 +58,13 @@ int controlActionId(const std::string& action) {
 }
 } // namespace qn
 
-QNModelObjectButton::QNModelObjectButton(const std::string& className) : QNModelObjectImage(className) {
+QNModelObjectButton::QNModelObjectButton(std::string_view className) : QNModelObjectImage(className) {
     QNPAttribute* selected = addAttribute("Image Selected", QNPAttribute::kTypeSprite);
     moveAttribute(selected, indexOfAttribute(m_image) + 1);
     auto* actionGroup = static_cast<QNPAttributeGroup*>(addAttribute("Action", QNPAttribute::kTypeGroup));
     m_action =
         static_cast<QNPAttributeEnum*>(addAttribute("Action", QNPAttribute::kTypeEnum, 0, actionGroup));
-    m_action->choices() = navigationChoices();
+    m_action->setChoices(kNavigationChoices);
     m_action->setDefault("kNoAction");
     addAttribute("Back To", QNPAttribute::kTypeEnum, 0, actionGroup)->hide();
     addAttribute("Back To World", QNPAttribute::kTypeEnum, 0, actionGroup)->hide();
@@ -132,12 +127,12 @@ std::string QNModelObjectButton::stringValue(const std::string& name) const {
 }
 
 QNModelObjectButtonControl::QNModelObjectButtonControl() : QNModelObjectButton("QNModelObjectButtonControl") {
-    Choices choices;
+    QNPAttributeEnum::Choices choices;
     for (const ControlAction& entry : kControlActions) choices.emplace_back(entry.key, entry.label);
-    m_action->choices() = choices;
+    m_action->setOwnChoices(std::move(choices));
 }
 
-QNModelObjectButtonUrl::QNModelObjectButtonUrl(const std::string& className)
+QNModelObjectButtonUrl::QNModelObjectButtonUrl(std::string_view className)
     : QNModelObjectButton(className) {
     m_action->hide();
     addAttribute("URL", QNPAttribute::kTypeString);
@@ -154,9 +149,9 @@ QNModelObjectButtonSoundControl::QNModelObjectButtonSoundControl()
     : QNModelObjectButton("QNModelObjectButtonSoundControl") {
     m_image->setName("Sound is ON");
     if (QNPAttribute* off = attributeNamed("Image Selected")) off->setName("Sound is OFF");
-    m_action->choices() = {{"kMuteAllSound", "All Sound"},
+    m_action->setChoices({{"kMuteAllSound", "All Sound"},
                            {"kMuteSoundEffects", "Sound Effects"},
-                           {"kMuteBackgroundMusic", "Background Music"}};
+                           {"kMuteBackgroundMusic", "Background Music"}});
     m_action->set("kMuteAllSound");
 }
 

@@ -13,7 +13,7 @@ class QNPAttributeFloat;
 
 class QNModelObjectButton : public QNModelObjectImage {
 public:
-    explicit QNModelObjectButton(const std::string& className = "QNModelObjectButton");
+    explicit QNModelObjectButton(std::string_view className = "QNModelObjectButton");
 
     /// The selected "Action" key ("kNoAction" by default).
     std::string action() const;
@@ -51,7 +51,7 @@ protected:
 /// "Url Button": "Action" hidden; adds "URL".
 class QNModelObjectButtonUrl : public QNModelObjectButton {
 public:
-    explicit QNModelObjectButtonUrl(const std::string& className = "QNModelObjectButtonUrl");
+    explicit QNModelObjectButtonUrl(std::string_view className = "QNModelObjectButtonUrl");
 
 protected:
     QNModel* createEmptyCopy() const override { return new QNModelObjectButtonUrl(className()); }

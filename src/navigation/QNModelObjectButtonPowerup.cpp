@@ -16,20 +16,20 @@ namespace qn {
 void makePowerupSelection(QNPAttributeEnum* action) {
     if (!action) return;
     action->setName("Powerup Selection");
-    action->choices().clear();
+    action->setOwnChoices({});
     action->set("");
     refreshPowerupChoices(action);
 }
 
 void refreshPowerupChoices(QNPAttributeEnum* selection) {
     if (!selection) return;
-    auto& choices = selection->choices();
-    choices.clear();
+    QNPAttributeEnum::Choices choices;
     for (QNModel* asset : QNModelController::sharedModelController()->modelsOfClass("QNModelAssetPowerup")) {
         char id[16];
         std::snprintf(id, sizeof id, "%d", (int)asset->id());
         choices.emplace_back(id, asset->displayName());
     }
+    selection->setOwnChoices(std::move(choices));
 }
 
 QNModel* selectedPowerup(const QNPAttributeEnum* selection) {
@@ -62,7 +62,7 @@ QNModelObjectButtonPowerup::QNModelObjectButtonPowerup() : QNModelObjectButton("
     place(addAttribute("Force Action on Press", QNPAttribute::kTypeBoolean, 0, actionGroup));
     auto* layering =
         static_cast<QNPAttributeEnum*>(place(addAttribute("Layering", QNPAttribute::kTypeEnum, 0, actionGroup)));
-    layering->choices() = {{"kAboveCharacter", "Above Character"}, {"kUnderCharacter", "Under Character"}};
+    layering->setChoices({{"kAboveCharacter", "Above Character"}, {"kUnderCharacter", "Under Character"}});
     layering->setDefault("kAboveCharacter");
     place(addAttribute("Visibility Threshold", QNPAttribute::kTypeFloat, 0, actionGroup));
 

@@ -18,7 +18,7 @@ QNModelObjectButtonPurchase::QNModelObjectButtonPurchase() : QNModelObjectButton
     auto* actionGroup = dynamic_cast<QNPAttributeGroup*>(attributeNamed("Action"));
     m_type = static_cast<QNPAttributeEnum*>(addAttribute("Type", QNPAttribute::kTypeEnum, 0, actionGroup));
     moveAttribute(m_type, indexOfAttribute(m_action) + 1);
-    m_type->choices() = {{"kPurchasePowerup", "Action"}, {"kPurchaseRemoveAds", "Remove Ads"}};
+    m_type->setChoices({{"kPurchasePowerup", "Action"}, {"kPurchaseRemoveAds", "Remove Ads"}});
     m_type->setDefault("kPurchasePowerup");
     addAttribute("Visibility Threshold", QNPAttribute::kTypeFloat);
     addAttribute("Interval", QNPAttribute::kTypeFloat);
@@ -27,15 +27,15 @@ QNModelObjectButtonPurchase::QNModelObjectButtonPurchase() : QNModelObjectButton
     static_cast<QNPAttributeFloat*>(addAttribute("Quantity", QNPAttribute::kTypeFloat, 0, money))->setDefault(1.0f);
     addAttribute("Purchase Complete", QNPAttribute::kTypeSound, 0, money);
     m_method = static_cast<QNPAttributeEnum*>(addAttribute("Purchase Method", QNPAttribute::kTypeEnum, 0, money));
-    m_method->choices() = {{"kInGameCurrency", "In Game Currency"},
+    m_method->setChoices({{"kInGameCurrency", "In Game Currency"},
                            {"kInAppPurchase", "In App Purchase"},
-                           {"kRewardedVideos", "Rewarded Videos"}};
+                           {"kRewardedVideos", "Rewarded Videos"}});
     m_method->setDefault("kInGameCurrency");
     addAttribute("Price", QNPAttribute::kTypeFloat, 0, money);
     addAttribute("One Time Purchase", QNPAttribute::kTypeBoolean, 0, money);
     addAttribute("Store Identifier", QNPAttribute::kTypeString, 0, money)->hide();
     auto* network = static_cast<QNPAttributeEnum*>(addAttribute("Ad Network", QNPAttribute::kTypeEnum, 0, money));
-    network->choices() = {{"kHeyzap", "HeyZap"}};
+    network->setChoices({{"kHeyzap", "HeyZap"}});
     network->setDefault("kHeyzap");
     network->hide();
 }

@@ -6,11 +6,10 @@
 namespace {
 
 QNPAttributeEnum* addChoice(QNModel* model, const char* name,
-                            std::vector<std::pair<std::string, std::string>> choices) {
+                            QNPAttributeEnum::ChoiceTexts choices) {
     auto* attribute = static_cast<QNPAttributeEnum*>(model->addAttribute(name, QNPAttribute::kTypeEnum));
-    const std::string first = choices.front().first;
-    attribute->choices() = std::move(choices);
-    attribute->setDefault(first);
+    attribute->setChoices(choices);
+    attribute->setDefault(choices.begin()->first);
     return attribute;
 }
 
@@ -21,7 +20,7 @@ std::string choiceOf(const QNModel* model, const char* name) {
 
 } // namespace
 
-QNModelObjectManipulator::QNModelObjectManipulator(const std::string& className)
+QNModelObjectManipulator::QNModelObjectManipulator(std::string_view className)
     : QNModelObject(className, "Untitled") {
     addAttribute("Properties", QNPAttribute::kTypeGroup);
     static_cast<QNPAttributeFloat*>(addAttribute("Sensitivity", QNPAttribute::kTypeFloat))->setDefault(1.0f);

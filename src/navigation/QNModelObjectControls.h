@@ -8,7 +8,7 @@
 
 class QNModelObjectManipulator : public QNModelObject {
 public:
-    explicit QNModelObjectManipulator(const std::string& className = "QNModelObjectManipulator");
+    explicit QNModelObjectManipulator(std::string_view className = "QNModelObjectManipulator");
 
     float sensitivity() const;
     /// "Control Style" is `kControlStyleAbsolute`: finger movement moves the characters by steps;

@@ -24,7 +24,7 @@ QNModelObjectEventObserver::QNModelObjectEventObserver()
     auto* properties = static_cast<QNPAttributeGroup*>(addAttribute("Properties", QNPAttribute::kTypeGroup));
     auto* type = static_cast<QNPAttributeEnum*>(addAttribute("Event Type", QNPAttribute::kTypeEnum, 0, properties));
     m_eventType = type;
-    type->choices() = {{"kGameOver", "Game Over"},
+    type->setChoices({{"kGameOver", "Game Over"},
                        {"kScoreSessionDistance", "Session Distance"},
                        {"kScoreSessionPoints", "Session Points"},
                        {"kScoreSessionCoins", "Session Coins"},
@@ -35,7 +35,7 @@ QNModelObjectEventObserver::QNModelObjectEventObserver()
                        {"kScoreBestPoints", "Best Points"},
                        {"kScoreBestCoins", "Best Coins"},
                        {"kLastScene", "Last Scene"},
-                       {"kSecondPlay", "Redirect"}};
+                       {"kSecondPlay", "Redirect"}});
     type->setDefault("kGameOver");
     auto* limit = static_cast<QNPAttributeFloat*>(addAttribute("Limit Number", QNPAttribute::kTypeFloat, 0, properties));
     limit->setDefault(1000.0f);
@@ -47,7 +47,7 @@ QNModelObjectEventObserver::QNModelObjectEventObserver()
     plays->hide();
     auto* function = static_cast<QNPAttributeGroup*>(addAttribute("Function", QNPAttribute::kTypeGroup));
     auto* action = static_cast<QNPAttributeEnum*>(addAttribute("Function", QNPAttribute::kTypeEnum, 0, function));
-    action->choices() = {{"kNoAction", "Default"}, {"kStartCheckpointEvent", "Start Checkpoint"}};
+    action->setChoices({{"kNoAction", "Default"}, {"kStartCheckpointEvent", "Start Checkpoint"}});
     action->setDefault("kNoAction");
     static_cast<QNPAttributeBoolean*>(addAttribute("Pause Current World", QNPAttribute::kTypeBoolean, 0, function))
         ->setDefault(true);

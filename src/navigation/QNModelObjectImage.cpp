@@ -4,7 +4,7 @@
 #include "model/QNPAttributeFloat.h"
 #include "model/QNPAttributeReference.h"
 
-QNModelObjectImage::QNModelObjectImage(const std::string& className, const std::string& displayName)
+QNModelObjectImage::QNModelObjectImage(std::string_view className, std::string_view displayName)
     : QNModelObject(className, displayName) {
     m_image = static_cast<QNPAttributeSprite*>(addAttribute("Image", QNPAttribute::kTypeSprite));
     addAttribute("Autohide", QNPAttribute::kTypeFloat);

@@ -8,8 +8,8 @@ class QNPAttributeSprite;
 
 class QNModelObjectImage : public QNModelObject {
 public:
-    explicit QNModelObjectImage(const std::string& className = "QNModelObjectImage",
-                                const std::string& displayName = "Untitled");
+    explicit QNModelObjectImage(std::string_view className = "QNModelObjectImage",
+                                std::string_view displayName = "Untitled");
 
     /// The "Image" sprite container (not owned), or nullptr.
     QNModel* displayAnimation() const override;

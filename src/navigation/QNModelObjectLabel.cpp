@@ -134,8 +134,7 @@ float QNModelObjectLabel::autohide() const {
 }
 
 void QNModelObjectLabel::refreshChoices() {
-    auto& worlds = m_world->choices();
-    worlds.clear();
+    QNPAttributeEnum::Choices worlds;
     worlds.emplace_back(kWorldGlobal, "All");
     worlds.emplace_back(kWorldCurrent, "Current World");
     for (QNModel* model : QNModelController::sharedModelController()->modelListOfClass("QNNodeScene")) {
@@ -143,7 +142,8 @@ void QNModelObjectLabel::refreshChoices() {
         auto* screen = node ? dynamic_cast<QNModelScreen*>(node->linkedModel()) : nullptr;
         if (screen) worlds.emplace_back(screen->key(), node->displayName());
     }
-    m_font->choices() = fontChoices();
+    m_world->setOwnChoices(std::move(worlds));
+    m_font->setOwnChoices(fontChoices());
 }
 
 void QNModelObjectLabel::refreshAllLabels() {

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Choices = std::vector<std::pair<std::string, std::string>>;
+using Choices = QNPAttributeEnum::Choices;
 
 template <typename Attribute> Attribute* attributeOf(const QNModel* model, const char* name) {
     return model ? dynamic_cast<Attribute*>(model->attributeNamed(name)) : nullptr;
@@ -46,10 +46,10 @@ unsigned long parseId(const std::string& text) {
     return *end == '\0' && value <= 0xffffffffULL ? (unsigned long)value : 0;
 }
 
-QNPAttributeEnum* addEnum(QNModel* model, const char* name, QNPAttributeGroup* group, const Choices& choices,
-                          const char* fallback) {
+QNPAttributeEnum* addEnum(QNModel* model, const char* name, QNPAttributeGroup* group,
+                          QNPAttributeEnum::ChoiceTexts choices, const char* fallback) {
     auto* a = static_cast<QNPAttributeEnum*>(model->addAttribute(name, QNPAttribute::kTypeEnum, 0, group));
-    a->choices() = choices;
+    a->setChoices(choices);
     if (fallback) a->setDefault(fallback);
     return a;
 }
@@ -83,7 +83,7 @@ std::string characterString(const QNModel* character, const char* name) {
 // ----- Lock button ------------------------------------------------------------------------------
 
 QNModelObjectLockButton::QNModelObjectLockButton() : QNModelObjectButton("QNModelObjectLockButton") {
-    m_action->choices() = {{"kNoAction", "Default"}, {"kStartCheckpointButton", "Start Checkpoint"}};
+    m_action->setChoices({{"kNoAction", "Default"}, {"kStartCheckpointButton", "Start Checkpoint"}});
     // The locked pictures follow "Image Selected".
     int at = indexOfAttribute(m_image) + 2;
     for (const char* name : {"Locked Image", "Locked Image Selected"})
@@ -157,7 +157,7 @@ void QNModelObjectButtonCharacterUnlock::refreshChoices() {
     Choices choices;
     for (QNModel* character : qn::characterModels())
         choices.emplace_back(std::to_string(character->id()), character->displayName());
-    a->choices() = choices;
+    a->setOwnChoices(std::move(choices));
 }
 
 void QNModelObjectButtonCharacterUnlock::refreshAll() {
@@ -195,7 +195,7 @@ void refreshUnlockers(bool buttons) {
     for (QNModel* model : controller->modelsOfClass("QNModelObjectUnlocker")) {
         auto* unlocker = dynamic_cast<QNModelObjectUnlocker*>(model);
         if (!unlocker || (unlocker->unlockType() == "kButtonUnlock") != buttons) continue;
-        if (auto* object = attributeOf<QNPAttributeEnum>(unlocker, "Object")) object->choices() = choices;
+        if (auto* object = attributeOf<QNPAttributeEnum>(unlocker, "Object")) object->setOwnChoices(choices);
     }
 }
 } // namespace

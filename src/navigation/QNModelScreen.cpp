@@ -21,9 +21,9 @@ const char* const kStartKey = "QNPScreenStart";
 const char* const kLegacyStartKey = "QNPScreenLoading";
 
 QNPAttributeEnum* addEnum(QNModel* model, const char* name,
-                          std::vector<std::pair<std::string, std::string>> choices, const char* initial) {
+                          QNPAttributeEnum::ChoiceTexts choices, const char* initial) {
     auto* attribute = static_cast<QNPAttributeEnum*>(model->addAttribute(name, QNPAttribute::kTypeEnum));
-    attribute->choices() = std::move(choices);
+    attribute->setChoices(choices);
     attribute->setDefault(initial);
     return attribute;
 }
@@ -37,7 +37,7 @@ bool readFrames(const CCPlistView& dict, const char* key, int& out) {
 
 } // namespace
 
-QNModelScreen::QNModelScreen(const std::string& className) : QNModelCompound(className, "Untitled") {
+QNModelScreen::QNModelScreen(std::string_view className) : QNModelCompound(className, "Untitled") {
     m_adInterstitial = addEnum(this, "Ad Interstitial",
                                {{"kNoAds", "None"},
                                 {"kCustom", "Custom"},

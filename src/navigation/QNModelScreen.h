@@ -16,7 +16,7 @@ class QNPAttributeSound;
 class QNModelScreen : public QNModelCompound {
 public:
     /// A screen model named "Untitled"; `className` lets world models share the screen's form.
-    explicit QNModelScreen(const std::string& className = "QNModelScreen");
+    explicit QNModelScreen(std::string_view className = "QNModelScreen");
     ~QNModelScreen() override;
 
     /// Reads the attributes and "key", "openFrames", "idleFrames", "closeFrames",

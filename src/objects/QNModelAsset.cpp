@@ -4,7 +4,7 @@
 #include "model/QNPAttributeShape.h"
 #include "objects/QNModelPolygon.h"
 
-QNModelAsset::QNModelAsset(const std::string& className, const std::string& displayName)
+QNModelAsset::QNModelAsset(std::string_view className, std::string_view displayName)
     : QNModelCompound(className, displayName) {
     m_shape = static_cast<QNPAttributeShape*>(addAttribute("Collision Shape", QNPAttribute::kTypeShape));
     auto* empty = new QNModelPolygon();
@@ -21,7 +21,7 @@ bool QNModelAsset::isValidAtScale(float sx, float sy) const {
     return shape && !shape->isEmpty() && shape->isUsable(sx, sy);
 }
 
-QNModelObjectAsset::QNModelObjectAsset(const std::string& className, const std::string& displayName)
+QNModelObjectAsset::QNModelObjectAsset(std::string_view className, std::string_view displayName)
     : QNModelObject(className, displayName) {
     m_asset = static_cast<QNPAttributeAsset*>(addAttribute("Asset", QNPAttribute::kTypeAsset));
 }

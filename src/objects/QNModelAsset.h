@@ -11,7 +11,7 @@ class QNPAttributeShape;
 
 class QNModelAsset : public QNModelCompound {
 public:
-    explicit QNModelAsset(const std::string& className = "QNModelAsset", const std::string& displayName = "");
+    explicit QNModelAsset(std::string_view className = "QNModelAsset", std::string_view displayName = {});
 
     /// The "Collision Shape" attribute.
     QNPAttributeShape* collisionShapeAttribute() const { return m_shape; }
@@ -31,8 +31,8 @@ protected:
 
 class QNModelObjectAsset : public QNModelObject {
 public:
-    explicit QNModelObjectAsset(const std::string& className = "QNModelObjectAsset",
-                                const std::string& displayName = "Untitled");
+    explicit QNModelObjectAsset(std::string_view className = "QNModelObjectAsset",
+                                std::string_view displayName = "Untitled");
 
     /// The asset's default animation.
     QNModel* displayAnimation() const override;

@@ -37,18 +37,18 @@ QNModelAssetCharacter::QNModelAssetCharacter() : QNModelAsset("QNModelAssetChara
     auto* money = static_cast<QNPAttributeGroup*>(addAttribute("Monetization", QNPAttribute::kTypeGroup));
     auto* method =
         static_cast<QNPAttributeEnum*>(addAttribute("Purchase Method", QNPAttribute::kTypeEnum, 0, money));
-    method->choices() = {{"kFree", "Free"},
+    method->setChoices({{"kFree", "Free"},
                          {"kInGameCurrency", "In Game Currency"},
                          {"kInAppPurchase", "In App Purchase"},
                          {"kRewardedVideos", "Rewarded Videos"},
-                         {"kWebLink", "Web Link"}};
+                         {"kWebLink", "Web Link"}});
     method->setDefault("kFree");
     addAttribute("Price", QNPAttribute::kTypeFloat, 0, money)->hide();
     addAttribute("Store Identifier", QNPAttribute::kTypeString, 0, money)->hide();
     addAttribute("Web Link", QNPAttribute::kTypeString, 0, money)->hide();
     auto* network =
         static_cast<QNPAttributeEnum*>(addAttribute("Ad Network", QNPAttribute::kTypeEnum, 0, money));
-    network->choices() = {{"kHeyzap", "HeyZap"}};
+    network->setChoices({{"kHeyzap", "HeyZap"}});
     network->setDefault("kHeyzap");
     network->hide();
 }

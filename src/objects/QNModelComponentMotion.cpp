@@ -38,9 +38,9 @@ QNPAttributeBoolean* addBoolean(QNModel* model, const char* name) {
 
 /// An "Event" enumeration starting at "kEventNone" with the fixed entries given (control keys are
 /// added by the editor from the project's controls).
-QNPAttributeEnum* addEvent(QNModel* model, std::initializer_list<std::pair<const char*, const char*>> fixed) {
+QNPAttributeEnum* addEvent(QNModel* model, QNPAttributeEnum::ChoiceTexts fixed) {
     auto* attribute = static_cast<QNPAttributeEnum*>(model->addAttribute("Event", QNPAttribute::kTypeEnum));
-    for (const auto& entry : fixed) attribute->choices().emplace_back(entry.first, entry.second);
+    attribute->setChoices(fixed);
     attribute->setDefault("kEventNone");
     return attribute;
 }
@@ -93,7 +93,7 @@ QNModelComponentMotor::QNModelComponentMotor() : QNModelComponent("QNModelCompon
     m_linearMultiplier = addPoint(this, "Linear Multiplier", CCPoint(1.0f, 1.0f));
     m_angularMultiplier = addFloat(this, "Angular Multiplier", 1.0f);
     m_affected = static_cast<QNPAttributeEnum*>(addAttribute("Affected asset", QNPAttribute::kTypeEnum));
-    m_affected->choices().emplace_back("None", "None");
+    m_affected->setChoices({{"None", "None"}});
     m_affected->setDefault("None");
 }
 
@@ -135,11 +135,11 @@ QNModelComponentMove::QNModelComponentMove() : QNModelComponent("QNModelComponen
     m_angular = addFloat(this, "Angular Velocity", 0.0f);
     m_angular->setEmpty(true);
     m_operation = static_cast<QNPAttributeEnum*>(addAttribute("Mathematical Operation", QNPAttribute::kTypeEnum));
-    m_operation->choices() = {{"kReplace", "Replace"}, {"kAdd", "Add"}, {"kMultiply", "Multiply"}};
+    m_operation->setChoices({{"kReplace", "Replace"}, {"kAdd", "Add"}, {"kMultiply", "Multiply"}});
     m_operation->setDefault("kReplace");
     m_event = addEvent(this, {{"kEventNone", "None"}, {"kEventStart", "On Start"}, {"kEventCollision", "Collision"}});
     m_affected = static_cast<QNPAttributeEnum*>(addAttribute("Affected asset", QNPAttribute::kTypeEnum));
-    m_affected->choices() = {{"None", "None"}, {qnmotion::kAllAssets, "All"}};
+    m_affected->setChoices({{"None", "None"}, {qnmotion::kAllAssets, "All"}});
     m_affected->setDefault(qnmotion::kAllAssets);
     m_timeout = addFloat(this, "Timeout", 0.0f);
 }

@@ -14,7 +14,7 @@
 
 using namespace cocos2d;
 
-QNModelObject::QNModelObject(const std::string& className, const std::string& displayName)
+QNModelObject::QNModelObject(std::string_view className, std::string_view displayName)
     : QNModelCompound(className, displayName) {
     auto* transform = static_cast<QNPAttributeGroup*>(addAttribute("Transform", QNPAttribute::kTypeGroup));
     m_position =

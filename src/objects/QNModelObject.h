@@ -13,8 +13,8 @@ class QNPAttributePoint;
 
 class QNModelObject : public QNModelCompound {
 public:
-    explicit QNModelObject(const std::string& className = "QNModelObject",
-                           const std::string& displayName = "Untitled");
+    explicit QNModelObject(std::string_view className = "QNModelObject",
+                           std::string_view displayName = "Untitled");
 
     /// Reads the attributes and the depth ("zDepth", decimal text).
     bool initWithDictionary(const cocos2d::CCPlistView& dict) override;

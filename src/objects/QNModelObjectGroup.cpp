@@ -16,10 +16,10 @@ QNModelObjectGroup::QNModelObjectGroup() : QNModelObject("QNModelObjectGroup", "
     m_autoSort =
         static_cast<QNPAttributeBoolean*>(addAttribute("Auto Depth Sorting", QNPAttribute::kTypeBoolean));
     m_direction = static_cast<QNPAttributeEnum*>(addAttribute("Sort Direction", QNPAttribute::kTypeEnum));
-    m_direction->choices() = {{"gAxisX", "X Axis"}, {"gAxisY", "Y Axis"}};
+    m_direction->setChoices({{"gAxisX", "X Axis"}, {"gAxisY", "Y Axis"}});
     m_direction->setDefault("gAxisX");
     m_order = static_cast<QNPAttributeEnum*>(addAttribute("Sort Order", QNPAttribute::kTypeEnum));
-    m_order->choices() = {{"gSortAsc", "Ascending"}, {"gSortDesc", "Descending"}};
+    m_order->setChoices({{"gSortAsc", "Ascending"}, {"gSortDesc", "Descending"}});
     m_order->setDefault("gSortAsc");
     static_cast<QNPAttributeBoolean*>(addAttribute("Is Group Expanded", QNPAttribute::kTypeBoolean))
         ->setDefault(true);

@@ -93,9 +93,9 @@ QNModelObjectAssetParticlesEmitter::QNModelObjectAssetParticlesEmitter()
     m_colorVariation =
         addGradient(this, "Color Variation", p, QNColor{0.0f, 0.0f, 0.0f, 0.0f}, QNColor{0.0f, 0.0f, 0.0f, 0.0f});
     m_positionType = static_cast<QNPAttributeEnum*>(addAttribute("Position Type", QNPAttribute::kTypeEnum, 0, p));
-    m_positionType->choices() = {{kPositionTypeKeys[kPositionFree], "Free"},
+    m_positionType->setChoices({{kPositionTypeKeys[kPositionFree], "Free"},
                                  {kPositionTypeKeys[kPositionRelative], "Relative"},
-                                 {kPositionTypeKeys[kPositionGrouped], "Grouped"}};
+                                 {kPositionTypeKeys[kPositionGrouped], "Grouped"}});
     m_positionType->setDefault(kPositionTypeKeys[kPositionRelative]);
 }
 

@@ -153,7 +153,7 @@ bool oneWayPassesThrough(const b2Vec2& oneWay, b2Contact* contact, b2Body* platf
 // ----- QNModelPolygon ----------------------------------------------------------------------------
 
 QNModelPolygon::QNModelPolygon() : QNModel("QNModelPolygon") {}
-QNModelPolygon::QNModelPolygon(const std::string& className) : QNModel(className) {}
+QNModelPolygon::QNModelPolygon(std::string_view className) : QNModel(className) {}
 
 bool QNModelPolygon::initWithDictionary(const CCPlistView& dict) {
     if (!QNModel::initWithDictionary(dict)) return false;

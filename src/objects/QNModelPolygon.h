@@ -84,7 +84,7 @@ public:
     std::vector<b2Vec2> scaledPoints(float sx, float sy) const;
 
 protected:
-    explicit QNModelPolygon(const std::string& className);
+    explicit QNModelPolygon(std::string_view className);
     QNModel* createEmptyCopy() const override { return new QNModelPolygon(); }
 
     std::vector<cocos2d::CCPoint> m_points;

@@ -17,7 +17,7 @@ const char* const QNModelAssetPowerup::kAppearanceChance = "Appearance Chan\xd1\
 QNModelAssetPowerup::QNModelAssetPowerup() : QNModelAsset("QNModelAssetPowerup", "Powerup") {
     addAttribute("Idle Animation", QNPAttribute::kTypeAnimation);
     auto* type = static_cast<QNPAttributeEnum*>(addAttribute("Powerup Type", QNPAttribute::kTypeEnum));
-    type->choices() = {{"kPowerupNone", "None"},
+    type->setChoices({{"kPowerupNone", "None"},
                        {"kPowerupCoin", "Coin"},
                        {"kPowerupKillAllEnemies", "Kill All Enemies"},
                        {"kPowerupInvincibility", "Invincibility"},
@@ -26,19 +26,19 @@ QNModelAssetPowerup::QNModelAssetPowerup() : QNModelAsset("QNModelAssetPowerup",
                        {"kPowerupCheckpoint", "Set Checkpoint"},
                        {"kPowerupNextCheckpoint", "Next Checkpoint"},
                        {"kPowerupRestartCheckpoint", "Restart Checkpoint"},
-                       {"kPowerupGameplay", "Gameplay"}};
+                       {"kPowerupGameplay", "Gameplay"}});
     type->setDefault("kPowerupNone");
     auto* animation = static_cast<QNPAttributeGroup*>(addAttribute("Animation", QNPAttribute::kTypeGroup));
     addAttribute("Start Animation", QNPAttribute::kTypeAnimation, 0, animation);
     auto* placement = static_cast<QNPAttributeEnum*>(
         addAttribute("Animation Placement", QNPAttribute::kTypeEnum, 0, animation));
-    placement->choices() = {{"kPowerupCharacterConstraint", "Character"},
+    placement->setChoices({{"kPowerupCharacterConstraint", "Character"},
                             {"kPowerupFreeConstraint", "Powerup"},
-                            {"kPowerupScreenConstraint", "Full Screen"}};
+                            {"kPowerupScreenConstraint", "Full Screen"}});
     placement->setDefault("kPowerupCharacterConstraint");
     auto* behaviour = static_cast<QNPAttributeEnum*>(
         addAttribute("Animation Behaviour", QNPAttribute::kTypeEnum, 0, animation));
-    behaviour->choices() = {{"kOverlayBehaviour", "Overlay"}, {"kReplaceBehaviour", "Replace"}};
+    behaviour->setChoices({{"kOverlayBehaviour", "Overlay"}, {"kReplaceBehaviour", "Replace"}});
     behaviour->setDefault("kOverlayBehaviour");
     auto* sound = static_cast<QNPAttributeGroup*>(addAttribute("Sound", QNPAttribute::kTypeGroup));
     for (const char* name : {"Idle Sound", "Start Sound", "End Sound"}) {

@@ -40,10 +40,10 @@ QNPAttributeBoolean* addBoolean(QNModel* m, const char* name, QNPAttributeGroup*
 }
 
 QNPAttributeEnum* addEnum(QNModel* m, const char* name, QNPAttributeGroup* group,
-                          std::vector<std::pair<std::string, std::string>> choices) {
+                          QNPAttributeEnum::ChoiceTexts choices) {
     auto* a = add<QNPAttributeEnum>(m, name, QNPAttribute::kTypeEnum, group);
-    a->choices() = std::move(choices);
-    a->setDefault(a->choices().front().first);
+    a->setChoices(choices);
+    if (choices.size() > 0) a->setDefault(choices.begin()->first);
     return a;
 }
 
@@ -74,7 +74,7 @@ int enumKeyAsInteger(const std::string& key, int fallback) {
 
 // ----- QNModelObjectAssetSensor -------------------------------------------------------------------
 
-QNModelObjectAssetSensor::QNModelObjectAssetSensor(const std::string& className, const std::string& displayName,
+QNModelObjectAssetSensor::QNModelObjectAssetSensor(std::string_view className, std::string_view displayName,
                                                    bool circle)
     : QNModelObjectAsset(className, displayName) {
     m_ownShape = circle ? new QNModelCircle() : new QNModelPolygon();

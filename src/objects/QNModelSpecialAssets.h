@@ -27,7 +27,7 @@ public:
 
 protected:
     /// `circle`: a circle instead of a box.
-    QNModelObjectAssetSensor(const std::string& className, const std::string& displayName, bool circle);
+    QNModelObjectAssetSensor(std::string_view className, std::string_view displayName, bool circle);
 
 private:
     QNModelPolygon* m_ownShape = nullptr; // owned

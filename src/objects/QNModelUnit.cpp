@@ -70,10 +70,10 @@ QNModelComponentSpawner::QNModelComponentSpawner() : QNModelComponent("QNModelCo
     m_rate = add<QNPAttributeFloat>(this, "Spawn Rate", QNPAttribute::kTypeFloat);
     m_rate->setDefault(1.0f);
     m_action = add<QNPAttributeEnum>(this, "Spawn Action", QNPAttribute::kTypeEnum);
-    m_action->choices() = {{"kPermanentSpawning", "Permanent"},
+    m_action->setChoices({{"kPermanentSpawning", "Permanent"},
                            {"kShootingSpawning", "Shooting"},
                            {"kNonResetShootingSpawning", "Single Shooting"},
-                           {"kJumpingSpawning", "Jumping"}};
+                           {"kJumpingSpawning", "Jumping"}});
     m_action->setDefault("kPermanentSpawning");
 }
 
@@ -87,13 +87,13 @@ const std::string& QNModelComponentSpawner::spawnAction() const {
 
 QNModelComponentWakeup::QNModelComponentWakeup() : QNModelComponent("QNModelComponentWakeup") {
     m_wakeUp = add<QNPAttributeEnum>(this, "Wake Up", QNPAttribute::kTypeEnum);
-    m_wakeUp->choices() = {{"kNoWakeup", "Disabled"},
+    m_wakeUp->setChoices({{"kNoWakeup", "Disabled"},
                            {"kTimeBasedWakeup", "Distance Based"},
-                           {"kCollisionBasedWakeup", "Collision Based"}};
+                           {"kCollisionBasedWakeup", "Collision Based"}});
     m_wakeUp->setDefault("kNoWakeup");
     m_wakeUpDistance = add<QNPAttributeFloat>(this, "Wakeup Distance", QNPAttribute::kTypeFloat);
     m_sleep = add<QNPAttributeEnum>(this, "Sleep", QNPAttribute::kTypeEnum);
-    m_sleep->choices() = {{"kNoWakeup", "Disabled"}, {"kDistanceBasedSleep", "Distance Based"}};
+    m_sleep->setChoices({{"kNoWakeup", "Disabled"}, {"kDistanceBasedSleep", "Distance Based"}});
     m_sleep->setDefault("kNoWakeup");
     m_sleepDistance = add<QNPAttributeFloat>(this, "Sleep Distance", QNPAttribute::kTypeFloat);
 }
@@ -115,29 +115,29 @@ float QNModelComponentWakeup::sleepDistance() const {
 
 QNModelObjectAssetUnit::QNModelObjectAssetUnit() : QNModelObjectAsset("QNModelObjectAssetUnit", "Untitled") {
     m_objectType = add<QNPAttributeEnum>(this, "Object Type", QNPAttribute::kTypeEnum);
-    m_objectType->choices() = {{"kPlatformObjectType", "Platform"},
+    m_objectType->setChoices({{"kPlatformObjectType", "Platform"},
                                {"kPhysicsObjectType", "Physics Object"},
                                {"kEnemyObjectType", "Enemy"},
                                {"kBulletObjectType", "Enemy Bullet"},
                                {"kBulletCharacterObjectType", "Character Bullet"},
                                {"kDecorationObjectType", "Decoration"},
-                               {"kWheelObjectType", "Wheel"}};
+                               {"kWheelObjectType", "Wheel"}});
     m_objectType->setDefault("kPlatformObjectType");
     auto* movement = add<QNPAttributeGroup>(this, "Movement", QNPAttribute::kTypeGroup);
     m_movementType = add<QNPAttributeEnum>(this, "Movement Type", QNPAttribute::kTypeEnum, movement);
-    m_movementType->choices() = {{"kMovementLinear", "Fixed"}, {"kMovementPhysics", "Physics"}};
+    m_movementType->setChoices({{"kMovementLinear", "Fixed"}, {"kMovementPhysics", "Physics"}});
     m_movementType->setDefault("kMovementLinear");
     m_linearVelocity = add<QNPAttributePoint>(this, "Linear Velocity", QNPAttribute::kTypePoint, movement);
     m_angularVelocity = add<QNPAttributeFloat>(this, "Angular Velocity", QNPAttribute::kTypeFloat, movement);
     auto* properties = add<QNPAttributeGroup>(this, "Properties", QNPAttribute::kTypeGroup);
     m_collisionType = add<QNPAttributeEnum>(this, "Collision Type", QNPAttribute::kTypeEnum, properties);
-    m_collisionType->choices() = {{"kNoCollision", "No Collide"}, {"kCharacterCollision", "Collide"}};
+    m_collisionType->setChoices({{"kNoCollision", "No Collide"}, {"kCharacterCollision", "Collide"}});
     m_collisionType->setDefault("kCharacterCollision");
     m_destroyType = add<QNPAttributeEnum>(this, "Destroy Type", QNPAttribute::kTypeEnum, properties);
-    m_destroyType->choices() = {{"kDestroyNo", "No Destroy"},
+    m_destroyType->setChoices({{"kDestroyNo", "No Destroy"},
                                 {"kDestroyCollision", "Destroy Character"},
                                 {"kDestroyEnemyCollision", "Destroy Enemy"},
-                                {"kDestroyAllCollision", "Destroy All"}};
+                                {"kDestroyAllCollision", "Destroy All"}});
     m_destroyType->setDefault("kDestroyNo");
 }
 

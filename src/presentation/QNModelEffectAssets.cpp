@@ -33,7 +33,7 @@ QNPAttributeGroup* addGroup(QNModel* model, const char* name) {
 
 } // namespace
 
-QNModelObjectAssetEffect::QNModelObjectAssetEffect(const std::string& className, const std::string& displayName)
+QNModelObjectAssetEffect::QNModelObjectAssetEffect(std::string_view className, std::string_view displayName)
     : QNModelObjectAsset(className, displayName), m_ownShape(new QNModelPolygon()) {
     m_ownShape->makeDefault(CCSize(kEffectShapeSide, kEffectShapeSide), CCPointZero);
 }
@@ -58,7 +58,7 @@ void QNModelObjectAssetLight::setColor(const QNColor& color) { m_color->setColor
 bool QNModelObjectAssetLight::castsShadow() const { return m_castShadow->value(); }
 void QNModelObjectAssetLight::setCastsShadow(bool cast) { m_castShadow->set(cast); }
 
-QNModelObjectAssetRibbon::QNModelObjectAssetRibbon(const std::string& className, const std::string& displayName,
+QNModelObjectAssetRibbon::QNModelObjectAssetRibbon(std::string_view className, std::string_view displayName,
                                                    const Defaults& defaults)
     : QNModelObjectAssetEffect(className, displayName) {
     QNPAttributeGroup* image = addGroup(this, "Image");

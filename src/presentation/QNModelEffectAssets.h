@@ -15,7 +15,7 @@ class QNModelSpriteContainer;
 /// Common base: the object's own default collision shape.
 class QNModelObjectAssetEffect : public QNModelObjectAsset {
 public:
-    QNModelObjectAssetEffect(const std::string& className, const std::string& displayName);
+    QNModelObjectAssetEffect(std::string_view className, std::string_view displayName);
     ~QNModelObjectAssetEffect() override;
 
     /// The effect's own 10 by 10 box (owned by this model).
@@ -54,7 +54,7 @@ public:
     struct Defaults {
         float startWidth, endWidth, speed, length, waveHeight, waveLength;
     };
-    QNModelObjectAssetRibbon(const std::string& className, const std::string& displayName,
+    QNModelObjectAssetRibbon(std::string_view className, std::string_view displayName,
                              const Defaults& defaults);
 
     /// The "Texture" container (a standalone sprite container), or nullptr.
