@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "framework/CCAutoreleasePool.h"
 #include "framework/CCDictionary.h"
@@ -21,24 +22,40 @@ bool isShapeClass(std::string_view className) {
     return className == "QNModelPolygon" || className == "QNModelCircle";
 }
 
-/// A cheap summary of a dictionary's keys: attributes whose name keys miss it are not looked up,
-/// which spares most lookups (a model has many attributes, its dictionaries few keys).
+/// A cheap summary of a dictionary's keys (two bits a key): attributes whose name keys miss it are
+/// not looked up, which spares most lookups and most visits to the attributes themselves (a model
+/// has many attributes, its dictionaries few keys).
 class KeyFilter {
 public:
-    explicit KeyFilter(const CCPlistView& dict) {
-        for (const CCPlistEntry& entry : dict) m_bits |= bit(QNModel::nameKey(entry.key));
+    /// Summarises the keys of every entry of `dict`, or only of those whose value is a dictionary.
+    KeyFilter(const CCPlistView& dict, bool dictionariesOnly) {
+        for (const CCPlistEntry& entry : dict)
+            if (!dictionariesOnly || entry.value.isDictionary()) m_bits |= bits(QNModel::nameKey(entry.key));
     }
-    bool mayHold(std::uint32_t nameKey) const { return (m_bits & bit(nameKey)) != 0; }
+    bool empty() const { return m_bits == 0; }
+    bool mayHold(std::uint32_t nameKey) const {
+        const unsigned long long wanted = bits(nameKey);
+        return (m_bits & wanted) == wanted;
+    }
 
 private:
-    static unsigned long long bit(std::uint32_t nameKey) { return 1ull << (nameKey & 63u); }
+    static unsigned long long bits(std::uint32_t nameKey) {
+        return (1ull << (nameKey & 63u)) | (1ull << ((nameKey >> 6) & 63u));
+    }
     unsigned long long m_bits = 0;
 };
+
+/// The attribute names of each class, by position (see m_classAttributeNames). Main thread only.
+std::vector<const qn::SharedText*>& attributeNamesOfClass(const qn::SharedText* className) {
+    static auto* names = new std::unordered_map<const qn::SharedText*, std::vector<const qn::SharedText*>>();
+    return (*names)[className];
+}
 
 } // namespace
 
 QNModel::QNModel(std::string_view className, std::string_view displayName)
-    : m_className(&qn::sharedText(className)), m_id(QNModelController::sharedModelController()->nextModelNumber()) {
+    : m_className(&qn::sharedText(className)),
+      m_classAttributeNames(&attributeNamesOfClass(m_className)), m_id(QNModelController::sharedModelController()->nextModelNumber()) {
     // Most models have a few dozen attributes: grow the lists once rather than step by step.
     m_attributes.reserve(kTypicalAttributeCount);
     m_attributeKeys.reserve(kTypicalAttributeCount);
@@ -57,7 +74,7 @@ void QNModel::update(float dt) {
 bool QNModel::initWithDictionary(const CCPlistView& dict) {
     if (!dict) return false;
     setId(qn::uintFor(dict, "id"));
-    const KeyFilter keys(dict);
+    const KeyFilter keys(dict, false); // every key: values that are not dictionaries are reported
     for (std::size_t i = m_attributes.size(); i-- > 0;) {
         if (!keys.mayHold(m_attributeKeys[i])) continue;
         QNPAttribute* attribute = m_attributes[i];
@@ -95,7 +112,10 @@ CCDictionary* QNModel::connectionsDictionary() {
 
 void QNModel::initConnections(const CCPlistView& dict) {
     if (!dict) return;
-    const KeyFilter keys(dict);
+    // Only dictionaries carry an attribute's connections; most entries of a model's connections
+    // (its id, its list of components) are none, and then its attributes need no visit at all.
+    const KeyFilter keys(dict, true);
+    if (keys.empty()) return;
     for (std::size_t i = m_attributes.size(); i-- > 0;) {
         if (!keys.mayHold(m_attributeKeys[i])) continue;
         const CCPlistView value = dict.valueForKey(m_attributes[i]->name());
@@ -183,8 +203,16 @@ QNPAttribute* QNModel::addAttribute(std::string_view name, int type, int flags, 
                                     int role) {
     QNPAttribute* attribute = QNPAttribute::newAttribute(this, type, flags);
     if (!attribute) return nullptr;
-    attribute->m_name = &qn::sharedText(name); // keyed here, not again through setName
-    m_attributeKeys.push_back(attribute->m_name->key);
+    std::vector<const qn::SharedText*>& known = *m_classAttributeNames;
+    const std::size_t index = m_attributes.size();
+    const qn::SharedText* shared = nullptr;
+    if (index < known.size() && qn::sameText(known[index]->text, name)) shared = known[index];
+    if (!shared) {
+        shared = &qn::sharedText(name);
+        if (index == known.size()) known.push_back(shared);
+    }
+    attribute->m_name = shared; // keyed here, not again through setName
+    m_attributeKeys.push_back(shared->key);
     attribute->setRole(role);
     m_attributes.push_back(attribute); // the list keeps the reference newAttribute gave
     if (group) group->addChild(attribute);

@@ -17,6 +17,7 @@ class CCPlistView;
 class CCDictionary;
 }
 
+class QNModelComponent;
 class QNPAttribute;
 class QNPAttributeGroup;
 class QNPAttributeString;
@@ -59,6 +60,8 @@ public:
     virtual void setStandalone(bool standalone);
     /// Animation models answer their "looped" flag; true for other models.
     virtual bool isLooped() const;
+    /// This model as a component, or nullptr (cheaper than a dynamic_cast on every loaded link).
+    virtual QNModelComponent* asComponent() { return nullptr; }
 
     /// Creates an attribute of `type` owned by this model, appended to the list (and to `group`'s
     /// children when given). Returns it (the model's list owns it), or nullptr for a type without a
@@ -102,6 +105,9 @@ private:
 
     QNPAttributeString* m_nameAttribute = nullptr;
     const qn::SharedText* m_className; // shared by every model of the class
+    // The attribute names models of this class were given, by position: models of a class add the
+    // same attributes in the same order, so a name is usually found here without a search.
+    std::vector<const qn::SharedText*>* m_classAttributeNames;
     std::vector<QNPAttribute*> m_attributes;
     // The name key of each attribute, in the same order: reading a file compares these, not the
     // attributes' names, which spares touching every attribute of every model.

@@ -16,6 +16,7 @@ public:
     /// Moves the component: it leaves its previous owner's list and joins `owner`'s (nullptr only
     /// removes it).
     void setComponentOwner(QNModelCompound* owner);
+    QNModelComponent* asComponent() override { return this; }
 
 protected:
     QNModel* createEmptyCopy() const override { return new QNModelComponent(className(), ""); }

@@ -45,7 +45,7 @@ void QNModelCompound::attach(QNModelComponent* component, std::size_t at) {
 
 void QNModelCompound::addComponent(QNModel* model) {
     if (!model) return;
-    auto* component = dynamic_cast<QNModelComponent*>(model);
+    QNModelComponent* component = model->asComponent();
     if (!component) {
         CCLog("[QNModelCompound] - %s %u is not a component", model->className().c_str(), model->id());
         return;
@@ -56,7 +56,7 @@ void QNModelCompound::addComponent(QNModel* model) {
 
 void QNModelCompound::insertComponent(QNModel* model, int index) {
     if (!model) return;
-    auto* component = dynamic_cast<QNModelComponent*>(model);
+    QNModelComponent* component = model->asComponent();
     if (!component) {
         CCLog("[QNModelCompound] - %s %u is not a component", model->className().c_str(), model->id());
         return;

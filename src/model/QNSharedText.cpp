@@ -17,7 +17,7 @@ public:
         std::size_t i = key & mask;
         for (; m_slots[i]; i = (i + 1) & mask) {
             const SharedText* slot = m_slots[i];
-            if (slot->key == key && slot->text == text) return *slot;
+            if (slot->key == key && sameText(slot->text, text)) return *slot;
         }
         m_texts.push_back(SharedText{std::string(text), key});
         const SharedText* made = &m_texts.back();
@@ -57,15 +57,29 @@ TextPool& pool() {
 
 std::uint32_t textKey(std::string_view text) {
     const std::size_t length = text.size();
-    const std::size_t part = length < 8 ? length : 8;
+    const char* bytes = text.data();
+    // The first and last eight bytes (overlapping in shorter texts), read in whole words.
     std::uint64_t head = 0, tail = 0;
-    if (part > 0) {
-        std::memcpy(&head, text.data(), part);
-        std::memcpy(&tail, text.data() + length - part, part);
+    if (length >= 8) {
+        std::memcpy(&head, bytes, 8);
+        std::memcpy(&tail, bytes + length - 8, 8);
+    } else if (length >= 4) {
+        std::uint32_t first = 0, last = 0;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + length - 4, 4);
+        head = first;
+        tail = last;
+    } else if (length > 0) {
+        head = (std::uint64_t)(unsigned char)bytes[0] | (std::uint64_t)(unsigned char)bytes[length / 2] << 8 |
+               (std::uint64_t)(unsigned char)bytes[length - 1] << 16;
     }
-    const std::uint64_t mixed =
-        (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ (length * 0x165667B19E3779F9ull);
-    return (std::uint32_t)(mixed >> 29) ^ (std::uint32_t)(mixed >> 3);
+    std::uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ length;
+    // A product's low bits depend only on its factors' low bits, that is on the first characters:
+    // fold the high half down and multiply once more, so that every bit of the key is well mixed
+    // (tables and filters take the low bits).
+    mixed ^= mixed >> 32;
+    mixed *= 0xD6E8FEB86659FD93ull;
+    return (std::uint32_t)(mixed >> 32);
 }
 
 const SharedText& sharedText(std::string_view text) {

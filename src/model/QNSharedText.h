@@ -6,6 +6,7 @@
 // Models are built and read on the main thread only, and so is this pool.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,23 @@ struct SharedText {
 /// A cheap key of `text`: its length and its first and last eight bytes, mixed. No loop over the
 /// characters, and names that share beginnings (such as "Image ...") still spread well.
 std::uint32_t textKey(std::string_view text);
+
+/// Whether two texts are equal, compared a word at a time: quicker than a call to memcmp for the
+/// short names compared while models are built.
+inline bool sameText(std::string_view a, std::string_view b) {
+    const std::size_t length = a.size();
+    if (length != b.size()) return false;
+    std::size_t at = 0;
+    for (; at + 8 <= length; at += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + at, 8);
+        std::memcpy(&y, b.data() + at, 8);
+        if (x != y) return false;
+    }
+    for (; at < length; ++at)
+        if (a[at] != b[at]) return false;
+    return true;
+}
 
 /// The shared copy of `text`, made on first use.
 const SharedText& sharedText(std::string_view text);
