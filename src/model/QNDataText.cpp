@@ -23,35 +23,6 @@ bool isPresent(CCDictionary* dict, const char* key) {
     return !textFor(dict, key).empty();
 }
 
-std::string_view textFor(const CCPlistView& dict, const char* key) {
-    return dict.textForKey(key);
-}
-
-bool isPresent(const CCPlistView& dict, const char* key) {
-    return !dict.textForKey(key).empty();
-}
-
-// The view's texts end with a NUL, so the C-string conversions read them in place.
-float floatFor(const CCPlistView& dict, const char* key) {
-    return ccTextToFloat(dict.textForKey(key).data());
-}
-
-int intFor(const CCPlistView& dict, const char* key) {
-    return ccTextToInt(dict.textForKey(key).data());
-}
-
-unsigned int uintFor(const CCPlistView& dict, const char* key) {
-    return ccTextToUInt(dict.textForKey(key).data());
-}
-
-bool boolFor(const CCPlistView& dict, const char* key) {
-    return textToBool(dict.textForKey(key));
-}
-
-CCPoint pointFor(const CCPlistView& dict, const char* key) {
-    return CCPointFromString(dict.textForKey(key).data());
-}
-
 unsigned int uintOf(const CCPlistView& value) {
     return ccTextToUInt(value.text().data());
 }

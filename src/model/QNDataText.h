@@ -17,17 +17,38 @@ const std::string& textFor(cocos2d::CCDictionary* dict, const char* key);
 /// True when `key` holds a non-empty string.
 bool isPresent(cocos2d::CCDictionary* dict, const char* key);
 
+/// The data files' boolean rule: false for "", "0" and "false", true for any other text.
+bool textToBool(std::string_view text);
+
+// Read for every attribute of every model loaded: inline, with the keys' lengths known where
+// they are written.
+
 /// The text under `key` of a data value ("" when absent or not a text), NUL-terminated.
-std::string_view textFor(const cocos2d::CCPlistView& dict, const char* key);
+inline std::string_view textFor(const cocos2d::CCPlistView& dict, std::string_view key) {
+    return dict.textForKey(key);
+}
 /// True when `key` holds a non-empty text.
-bool isPresent(const cocos2d::CCPlistView& dict, const char* key);
+inline bool isPresent(const cocos2d::CCPlistView& dict, std::string_view key) {
+    return !dict.textForKey(key).empty();
+}
 /// The text under `key` read as a number, a boolean (the data files' rule) or a point; zero,
-/// false and (0, 0) when absent.
-float floatFor(const cocos2d::CCPlistView& dict, const char* key);
-int intFor(const cocos2d::CCPlistView& dict, const char* key);
-unsigned int uintFor(const cocos2d::CCPlistView& dict, const char* key);
-bool boolFor(const cocos2d::CCPlistView& dict, const char* key);
-cocos2d::CCPoint pointFor(const cocos2d::CCPlistView& dict, const char* key);
+/// false and (0, 0) when absent. The view's texts end with a NUL, so the C-string conversions read
+/// them in place.
+inline float floatFor(const cocos2d::CCPlistView& dict, std::string_view key) {
+    return cocos2d::ccTextToFloat(dict.textForKey(key).data());
+}
+inline int intFor(const cocos2d::CCPlistView& dict, std::string_view key) {
+    return cocos2d::ccTextToInt(dict.textForKey(key).data());
+}
+inline unsigned int uintFor(const cocos2d::CCPlistView& dict, std::string_view key) {
+    return cocos2d::ccTextToUInt(dict.textForKey(key).data());
+}
+inline bool boolFor(const cocos2d::CCPlistView& dict, std::string_view key) {
+    return textToBool(dict.textForKey(key));
+}
+inline cocos2d::CCPoint pointFor(const cocos2d::CCPlistView& dict, std::string_view key) {
+    return cocos2d::CCPointFromString(dict.textForKey(key).data());
+}
 
 /// A text value read as a number (0 for containers, nothing and other text).
 unsigned int uintOf(const cocos2d::CCPlistView& value);
@@ -42,8 +63,6 @@ template <typename Visit> void forEachId(const cocos2d::CCPlistView& list, Visit
     }
 }
 
-/// The data files' boolean rule: false for "", "0" and "false", true for any other text.
-bool textToBool(std::string_view text);
 /// The data files' point form "{x,y}"; (0, 0) for anything else.
 cocos2d::CCPoint textToPoint(const std::string& text);
 

@@ -95,7 +95,7 @@ void QNModelController::addModel(QNModel* model, int index) {
     if (!m_anyRegistered || model->id() > m_highestId) m_highestId = model->id();
     m_anyRegistered = true;
 
-    std::vector<QNModel*>& list = m_byClass[model->className()];
+    std::vector<QNModel*>& list = m_byClass[model->m_className];
     if (index >= 0 && (std::size_t)index < list.size())
         list.insert(list.begin() + index, model);
     else
@@ -120,7 +120,7 @@ void QNModelController::removeModel(QNModel* model) {
     m_byId.erase(model->id());
     model->m_registered = false;
     ++m_registryVersion;
-    auto list = m_byClass.find(model->className());
+    auto list = m_byClass.find(model->m_className);
     if (list != m_byClass.end()) {
         auto at = std::find(list->second.begin(), list->second.end(), model);
         if (at != list->second.end()) list->second.erase(at);
@@ -157,7 +157,7 @@ QNModel* QNModelController::modelById(unsigned int id) const {
 }
 
 QNModel* QNModelController::firstModelOfClass(const std::string& className) const {
-    auto it = m_byClass.find(className);
+    auto it = m_byClass.find(qn::findSharedText(className));
     return it == m_byClass.end() || it->second.empty() ? nullptr : it->second.front();
 }
 
@@ -166,7 +166,7 @@ std::vector<QNModel*> QNModelController::modelsOfClass(const std::string& classN
 }
 
 const std::vector<QNModel*>& QNModelController::modelListOfClass(const std::string& className) const {
-    auto it = m_byClass.find(className);
+    auto it = m_byClass.find(qn::findSharedText(className));
     return it == m_byClass.end() ? kNoModels : it->second;
 }
 

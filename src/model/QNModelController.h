@@ -24,6 +24,10 @@ class CCPlistDocument;
 class CCPlistView;
 } // namespace cocos2d
 
+namespace qn {
+struct SharedText;
+}
+
 class QNModel;
 class QNModelLoader;
 
@@ -145,7 +149,8 @@ private:
     // Keyed by shared class-name texts, so a name read from a file is looked up without a copy.
     std::unordered_map<std::string_view, Creator> m_factory;
     std::vector<std::string> m_classOrder;
-    std::unordered_map<std::string, std::vector<QNModel*>> m_byClass;
+    // Keyed by the models' shared class names: registering a model hashes no text.
+    std::unordered_map<const qn::SharedText*, std::vector<QNModel*>> m_byClass;
     QNModelIdTable m_byId;
     // Models unregistered since the last clean, kept alive (and released) by the controller.
     std::unordered_set<QNModel*> m_retired;

@@ -107,7 +107,8 @@ void QNPAttribute::update(float dt) {
 }
 
 void QNPAttribute::loadAttributes(const CCPlistView& value) {
-    m_visible = qn::isPresent(value, "visible") ? qn::boolFor(value, "visible") : true;
+    const std::string_view visible = qn::textFor(value, "visible");
+    m_visible = visible.empty() || qn::textToBool(visible);
 }
 
 void QNPAttribute::loadConnections(const CCPlistView& value) {

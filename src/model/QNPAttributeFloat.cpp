@@ -42,13 +42,15 @@ void QNPAttributeFloat::loadAttributes(const CCPlistView& value) {
     QNPAttribute::loadAttributes(value);
     if (!value) return;
     // Values from a file are stored as read, without clamping.
-    if (qn::isPresent(value, "value")) m_value = qn::floatFor(value, "value");
-    if (qn::isPresent(value, "variableValue"))
-        m_variable = qn::floatFor(value, "variableValue");
-    if (qn::isPresent(value, "useDefault")) m_useDefault = qn::boolFor(value, "useDefault");
+    // Each key is looked up once: a present text is converted where it stands.
+    if (const std::string_view text = qn::textFor(value, "value"); !text.empty()) m_value = ccTextToFloat(text.data());
+    if (const std::string_view text = qn::textFor(value, "variableValue"); !text.empty())
+        m_variable = ccTextToFloat(text.data());
+    if (const std::string_view text = qn::textFor(value, "useDefault"); !text.empty())
+        m_useDefault = qn::textToBool(text);
     m_isEmpty = qn::boolFor(value, "isEmpty");
-    if (qn::isPresent(value, "useDefaultVarible"))
-        m_useDefaultVariable = qn::boolFor(value, "useDefaultVarible");
+    if (const std::string_view text = qn::textFor(value, "useDefaultVarible"); !text.empty())
+        m_useDefaultVariable = qn::textToBool(text);
     if (const CCPlistView animations = value.valueForKey("animations")) m_animations.load(animations);
 }
 

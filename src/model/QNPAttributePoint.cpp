@@ -32,12 +32,15 @@ void QNPAttributePoint::addKey(int state, float x, float y, float time) {
 void QNPAttributePoint::loadAttributes(const CCPlistView& value) {
     QNPAttribute::loadAttributes(value);
     if (!value) return;
-    if (qn::isPresent(value, "value")) m_value = qn::pointFor(value, "value");
-    if (qn::isPresent(value, "variableValue"))
-        m_variable = qn::pointFor(value, "variableValue");
+    // Each key is looked up once: a present text is converted where it stands.
+    if (const std::string_view text = qn::textFor(value, "value"); !text.empty())
+        m_value = CCPointFromString(text.data());
+    if (const std::string_view text = qn::textFor(value, "variableValue"); !text.empty())
+        m_variable = CCPointFromString(text.data());
     m_isXEmpty = qn::boolFor(value, "isXEmpty");
     m_isYEmpty = qn::boolFor(value, "isYEmpty");
-    if (qn::isPresent(value, "useDefault")) m_useDefault = qn::boolFor(value, "useDefault");
+    if (const std::string_view text = qn::textFor(value, "useDefault"); !text.empty())
+        m_useDefault = qn::textToBool(text);
     if (const CCPlistView x = value.valueForKey("animationsX")) m_animationsX.load(x);
     if (const CCPlistView y = value.valueForKey("animationsY")) m_animationsY.load(y);
 }

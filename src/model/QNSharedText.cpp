@@ -11,14 +11,15 @@ class TextPool {
 public:
     TextPool() : m_slots(kInitialSlots, nullptr) {}
 
-    const SharedText& find(std::string_view text) {
+    const SharedText* find(std::string_view text, bool make) {
         const std::uint32_t key = textKey(text);
         std::size_t mask = m_slots.size() - 1;
         std::size_t i = key & mask;
         for (; m_slots[i]; i = (i + 1) & mask) {
             const SharedText* slot = m_slots[i];
-            if (slot->key == key && sameText(slot->text, text)) return *slot;
+            if (slot->key == key && sameText(slot->text, text)) return slot;
         }
+        if (!make) return nullptr;
         m_texts.push_back(SharedText{std::string(text), key});
         const SharedText* made = &m_texts.back();
         if ((m_texts.size() + 1) * 2 > m_slots.size()) {
@@ -26,7 +27,7 @@ public:
         } else {
             m_slots[i] = made;
         }
-        return *made;
+        return made;
     }
 
 private:
@@ -83,7 +84,11 @@ std::uint32_t textKey(std::string_view text) {
 }
 
 const SharedText& sharedText(std::string_view text) {
-    return pool().find(text);
+    return *pool().find(text, true);
+}
+
+const SharedText* findSharedText(std::string_view text) {
+    return pool().find(text, false);
 }
 
 } // namespace qn

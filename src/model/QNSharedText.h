@@ -41,5 +41,7 @@ inline bool sameText(std::string_view a, std::string_view b) {
 
 /// The shared copy of `text`, made on first use.
 const SharedText& sharedText(std::string_view text);
+/// The shared copy of `text` when one was made, or nullptr (makes none).
+const SharedText* findSharedText(std::string_view text);
 
 } // namespace qn
