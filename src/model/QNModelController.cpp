@@ -208,14 +208,14 @@ int QNModelController::loadExistingData(const std::string& path, bool connection
 void QNModelController::applyDictionary(const CCPlistView& root, bool connectionsMode) {
     const CCPlistView models = root.valueForKey("ROOT");
     if (!models.isArray()) return;
+    if (connectionsMode) {
+        applyConnections(models);
+        return;
+    }
     for (const CCPlistEntry& element : models) {
         const CCPlistView& dict = element.value;
         if (!dict.isDictionary()) continue;
         const unsigned int id = qn::uintFor(dict, "id");
-        if (connectionsMode) {
-            if (QNModel* model = modelById(id)) model->initConnections(dict);
-            continue;
-        }
         const std::string_view className = qn::textFor(dict, "className");
         if (className.empty() || m_byId.contains(id)) continue;
         auto creator = m_factory.find(className);
@@ -229,6 +229,28 @@ void QNModelController::applyDictionary(const CCPlistView& root, bool connection
             continue;
         }
         addModel(model, -1);
+    }
+}
+
+void QNModelController::applyConnections(const CCPlistView& models) {
+    // The models of a large project were read long before their connections, and have left the
+    // processor's caches: fetch each a few models ahead of its turn, so that the wait overlaps the
+    // work on the ones before it. Each is still looked up by id at its turn, as connecting the ones
+    // before it may change the registry.
+    constexpr std::size_t kAhead = 4;
+    m_connectionOrder.clear();
+    for (const CCPlistEntry& element : models) {
+        if (element.value.isDictionary()) m_connectionOrder.push_back(qn::uintFor(element.value, "id"));
+    }
+    std::size_t index = 0;
+    for (const CCPlistEntry& element : models) {
+        const CCPlistView& dict = element.value;
+        if (!dict.isDictionary()) continue;
+        if (index + kAhead < m_connectionOrder.size()) {
+            if (const QNModel* ahead = modelById(m_connectionOrder[index + kAhead])) __builtin_prefetch(ahead);
+        }
+        if (QNModel* model = modelById(m_connectionOrder[index])) model->initConnections(dict);
+        ++index;
     }
 }
 

@@ -105,6 +105,8 @@ public:
     int loadExistingData(const std::string& path, bool connectionsMode);
     /// Applies a whole data dictionary (attributes or connections).
     void applyDictionary(const cocos2d::CCPlistView& root, bool connectionsMode);
+    /// The second pass over one file: each listed model reads its connections.
+    void applyConnections(const cocos2d::CCPlistView& models);
     /// Reads the next data file of `folder`; true once the whole folder has been read. Called after
     /// completion, it cleans and starts over.
     bool loadNextFile(const std::string& folder);
@@ -163,6 +165,9 @@ private:
     std::unique_ptr<QNModelLoader> m_loader;
     // Parsed anew for every data file, keeping its buffers between files.
     std::unique_ptr<cocos2d::CCPlistDocument> m_document;
+    // The ids of a connections file's models in file order, kept between files (see
+    // applyConnections).
+    std::vector<unsigned int> m_connectionOrder;
     bool m_refreshEnabled = true;
     QNModelRefreshHooks m_hooks;
 };
