@@ -64,33 +64,60 @@ bool named(const char* name, std::size_t length, const char* expected) {
     return std::memcmp(name, expected, length) == 0;
 }
 
-Element elementNamed(const char* name, std::size_t length) {
-    switch (length) {
-    case 3:
-        if (named(name, 3, "key")) return Element::kKey;
+/// Whether the name at `at` is exactly `name` (of `length` bytes): the bytes match, and no name
+/// character follows. Stops at the first difference, so it never reads past the text's NUL.
+bool nameIs(const char* at, const char* name, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i)
+        if (at[i] != name[i]) return false;
+    return !isNameChar(at[length]);
+}
+
+/// The element whose name starts at `*at`, with `*at` moved past the name; kUnknown (and `*at`
+/// unmoved) for any other name. Decided by the first byte, without scanning the name first.
+Element readElementName(char** at) {
+    const char* p = *at;
+    Element element = Element::kUnknown;
+    std::size_t length = 0;
+    auto is = [&](const char* name, std::size_t nameLength, Element which) {
+        if (element != Element::kUnknown || !nameIs(p, name, nameLength)) return;
+        element = which;
+        length = nameLength;
+    };
+    switch (*p) {
+    case 'k':
+        is("key", 3, Element::kKey);
         break;
-    case 4:
-        if (named(name, 4, "dict")) return Element::kDict;
-        if (named(name, 4, "real")) return Element::kReal;
-        if (named(name, 4, "true")) return Element::kTrue;
-        if (named(name, 4, "date")) return Element::kDate;
-        if (named(name, 4, "data")) return Element::kData;
+    case 's':
+        is("string", 6, Element::kString);
         break;
-    case 5:
-        if (named(name, 5, "array")) return Element::kArray;
-        if (named(name, 5, "plist")) return Element::kPlist;
-        if (named(name, 5, "false")) return Element::kFalse;
+    case 'd':
+        is("dict", 4, Element::kDict);
+        is("date", 4, Element::kDate);
+        is("data", 4, Element::kData);
         break;
-    case 6:
-        if (named(name, 6, "string")) return Element::kString;
+    case 'a':
+        is("array", 5, Element::kArray);
         break;
-    case 7:
-        if (named(name, 7, "integer")) return Element::kInteger;
+    case 'i':
+        is("integer", 7, Element::kInteger);
+        break;
+    case 'r':
+        is("real", 4, Element::kReal);
+        break;
+    case 't':
+        is("true", 4, Element::kTrue);
+        break;
+    case 'f':
+        is("false", 5, Element::kFalse);
+        break;
+    case 'p':
+        is("plist", 5, Element::kPlist);
         break;
     default:
         break;
     }
-    return Element::kUnknown;
+    *at += length;
+    return element;
 }
 
 /// Writes `code` as UTF-8 at `out`; returns the end.
@@ -244,9 +271,7 @@ private:
 
     /// The rest of an opening tag after its `<`. Attributes only where `attributes` (on <plist>).
     bool openTag(Tag* tag, bool attributes) {
-        const char* name = m_at;
-        while (isNameChar(*m_at)) ++m_at;
-        tag->element = elementNamed(name, (std::size_t)(m_at - name));
+        tag->element = readElementName(&m_at);
         if (tag->element == Element::kUnknown) return false;
         if (attributes && tag->element != Element::kPlist) attributes = false;
         while (isSpace(*m_at)) {
@@ -274,9 +299,7 @@ private:
     bool closeTag(Element element) {
         if (m_at[0] != '<' || m_at[1] != '/') return false;
         m_at += 2;
-        const char* name = m_at;
-        while (isNameChar(*m_at)) ++m_at;
-        if (elementNamed(name, (std::size_t)(m_at - name)) != element) return false;
+        if (readElementName(&m_at) != element) return false;
         skipSpace();
         if (*m_at != '>') return false;
         ++m_at;

@@ -12,6 +12,26 @@ public:
     TextPool() : m_slots(kInitialSlots, nullptr) {}
 
     const SharedText* find(std::string_view text, bool make) {
+        // Most texts asked for are the same few literals over and over (class names, default
+        // choices): a small table by the text's address answers those without hashing the text.
+        // What it holds is still compared with the text, so a reused buffer is never mistaken.
+        const SharedText*& recent = m_recent[recentSlot(text)];
+        if (recent && sameText(recent->text, text)) return recent;
+        const SharedText* found = search(text, make);
+        if (found) recent = found;
+        return found;
+    }
+
+private:
+    static constexpr std::size_t kInitialSlots = 1024;
+    static constexpr std::size_t kRecentSlots = 256;
+
+    static std::size_t recentSlot(std::string_view text) {
+        const auto address = (std::uintptr_t)text.data();
+        return ((address >> 3) ^ (address >> 11) ^ text.size()) & (kRecentSlots - 1);
+    }
+
+    const SharedText* search(std::string_view text, bool make) {
         const std::uint32_t key = textKey(text);
         std::size_t mask = m_slots.size() - 1;
         std::size_t i = key & mask;
@@ -30,9 +50,6 @@ public:
         return made;
     }
 
-private:
-    static constexpr std::size_t kInitialSlots = 1024;
-
     // Doubles the table and places every text again, the newest included.
     void grow() {
         std::vector<const SharedText*> slots(m_slots.size() * 2, nullptr);
@@ -47,6 +64,7 @@ private:
 
     std::deque<SharedText> m_texts; // a deque keeps every text where it was made
     std::vector<const SharedText*> m_slots;
+    const SharedText* m_recent[kRecentSlots] = {};
 };
 
 TextPool& pool() {
