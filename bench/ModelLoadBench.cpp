@@ -16,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include "AllocationCounter.h"
 #include "framework/CCAutoreleasePool.h"
 #include "framework/CCDictionary.h"
 #include "framework/CCFileUtils.h"
@@ -129,12 +130,15 @@ void BM_LoadProjectVersusBareParse(benchmark::State& state) {
     double loadTotal = 0.0;
     double parseTotal = 0.0;
     double plistTotal = 0.0;
+    long allocations = 0;
     for (auto _ : state) {
         controller->clean();
+        qnbench::startCountingAllocations();
         double start = cpuNow();
         int calls = 0;
         while (!controller->loadNextFile(p.data)) ++calls;
         const double load = cpuNow() - start;
+        allocations += qnbench::stopCountingAllocations();
         benchmark::DoNotOptimize(calls);
 
         start = cpuNow();
@@ -167,6 +171,7 @@ void BM_LoadProjectVersusBareParse(benchmark::State& state) {
     state.counters["load_ms"] = loadTotal / n * 1e3;
     state.counters["pugixml_ms"] = parseTotal / n * 1e3;
     state.counters["plist_ms"] = plistTotal / n * 1e3;
+    state.counters["allocs_per_model"] = (double)allocations / n / p.models;
     state.counters["ratio"] = parseTotal > 0 ? loadTotal / parseTotal : 0.0;
     controller->clean();
 }

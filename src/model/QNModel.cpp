@@ -56,9 +56,11 @@ std::vector<const qn::SharedText*>& attributeNamesOfClass(const qn::SharedText* 
 QNModel::QNModel(std::string_view className, std::string_view displayName)
     : m_className(&qn::sharedText(className)),
       m_classAttributeNames(&attributeNamesOfClass(m_className)), m_id(QNModelController::sharedModelController()->nextModelNumber()) {
-    // Most models have a few dozen attributes: grow the lists once rather than step by step.
-    m_attributes.reserve(kTypicalAttributeCount);
-    m_attributeKeys.reserve(kTypicalAttributeCount);
+    // Grow the lists once rather than step by step: to as many attributes as models of this class
+    // have had, and at least to a typical count.
+    const std::size_t expected = std::max(m_classAttributeNames->size(), kTypicalAttributeCount);
+    m_attributes.reserve(expected);
+    m_attributeKeys.reserve(expected);
     m_nameAttribute = static_cast<QNPAttributeString*>(addAttribute("Name", QNPAttribute::kTypeString));
     if (!displayName.empty()) m_nameAttribute->set(std::string(displayName));
 }
