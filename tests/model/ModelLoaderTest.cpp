@@ -1,6 +1,8 @@
 // The incremental loader and the application of data files, through real files in a temporary
 // data folder.
 
+#include <sys/stat.h>
+
 #include "ModelTestSupport.h"
 #include "model/QNDataText.h"
 #include "model/QNModel.h"
@@ -174,4 +176,32 @@ TEST_F(ModelLoaderTest, SpriteReferenceToAnotherClassIsLoggedAndLeftEmpty) {
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->iconAttribute()->target(), nullptr);
     EXPECT_TRUE(logHas("[QNPAttributeSprite] - object type id mismatch"));
+}
+
+TEST_F(ModelLoaderTest, RepeatedConnectionKeysFollowTheLastEntryEvenWhenAnEarlierOneIsADictionary) {
+    writeData("QNModelGeneralSettings.0.attributes.xml", model("QNModelGeneralSettings", 1));
+    // The icon is first linked, then written again as plain text: the last entry holds, and it
+    // links nothing.
+    writeData("QNModelGeneralSettings.0.connections.xml",
+              links(1, attr("Icon", kv("value", "40")) + kv("Icon", "40")));
+    writeData("QNModelSpriteContainer.0.attributes.xml", model("QNModelSpriteContainer", 40));
+
+    loadAll();
+
+    auto* settings = dynamic_cast<QNModelGeneralSettings*>(controller()->modelById(1));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->iconAttribute()->target(), nullptr);
+}
+
+TEST_F(ModelLoaderTest, AFolderNamedLikeADataFileIsNotRead) {
+    writeData("QNModelSound.0.attributes.xml", model("QNModelSound", 20));
+    ASSERT_EQ(mkdir(project.file("data/QNModelSound.1.attributes.xml").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(project.file("data/QNModelSound.1.xml").c_str(), 0700), 0);
+
+    loadAll();
+
+    EXPECT_NE(controller()->modelById(20), nullptr);
+    EXPECT_FALSE(logHas("QNModelSound.1")) << log;
+    EXPECT_FALSE(logHas("load data - fail")) << log;
+    EXPECT_EQ(controller()->lastError(), "");
 }
