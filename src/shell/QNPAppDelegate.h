@@ -28,9 +28,9 @@ public:
     /// A frame's budget of loading work, in bytes of data files read. Counting bytes instead of
     /// time makes a run with the same data, seed and input load on the same frames every time.
     /// Sized so that a frame's share takes about 8 ms: the bundled sample's data, whose models are
-    /// as rich as exported ones, loads at some 80 KiB per millisecond of processor time here
+    /// as rich as exported ones, loads at some 120 KiB per millisecond of processor time here
     /// (BM_LoadSampleData); a generated project of small models loads twice as fast.
-    static constexpr std::uint64_t kLoadBudgetBytes = 640 * 1024;
+    static constexpr std::uint64_t kLoadBudgetBytes = 960 * 1024;
     /// What a loader step costs on top of the bytes it reads: looking for up to two file names and
     /// moving to the next class, about 4 microseconds. Keeps a frame of a project with many classes
     /// and few files bounded too.
