@@ -54,8 +54,8 @@ std::vector<const qn::SharedText*>& attributeNamesOfClass(const qn::SharedText* 
 } // namespace
 
 QNModel::QNModel(std::string_view className, std::string_view displayName)
-    : m_className(&qn::sharedText(className)),
-      m_classAttributeNames(&attributeNamesOfClass(m_className)), m_id(QNModelController::sharedModelController()->nextModelNumber()) {
+    : m_className(&qn::sharedText(className)), m_classAttributeNames(&attributeNamesOfClass(m_className)),
+      m_id(QNModelController::sharedModelController()->nextModelNumber()) {
     // Grow the lists once rather than step by step: to as many attributes as models of this class
     // have had, and at least to a typical count.
     const std::size_t expected = std::max(m_classAttributeNames->size(), kTypicalAttributeCount);

@@ -79,8 +79,8 @@ TEST(SharedTextTest, AttributesOfOneClassNamedDifferentlyKeepTheirOwnNames) {
     EXPECT_EQ(beta->attributeNamed("Alpha"), nullptr);
 
     // Each reads its own entry from a file.
-    const std::string file =
-        dataFile(model("TestNamedOnBuild", 7, attr("Alpha", kv("value", "1")) + attr("Beta!", kv("value", "2"))));
+    const std::string file = dataFile(
+        model("TestNamedOnBuild", 7, attr("Alpha", kv("value", "1")) + attr("Beta!", kv("value", "2"))));
     CCPlistDocument document;
     ASSERT_TRUE(document.parse(file.data(), file.size()));
     CCPlistView stored;
