@@ -43,7 +43,8 @@ void QNPAttributeFloat::loadAttributes(const CCPlistView& value) {
     if (!value) return;
     // Values from a file are stored as read, without clamping.
     // Each key is looked up once: a present text is converted where it stands.
-    if (const std::string_view text = qn::textFor(value, "value"); !text.empty()) m_value = ccTextToFloat(text.data());
+    if (const std::string_view text = qn::textFor(value, "value"); !text.empty())
+        m_value = ccTextToFloat(text.data());
     if (const std::string_view text = qn::textFor(value, "variableValue"); !text.empty())
         m_variable = ccTextToFloat(text.data());
     if (const std::string_view text = qn::textFor(value, "useDefault"); !text.empty())
