@@ -30,7 +30,7 @@ public:
     /// Summarises the keys of every entry of `dict`, or only of those whose value is a dictionary.
     KeyFilter(const CCPlistView& dict, bool dictionariesOnly) {
         for (const CCPlistEntry& entry : dict)
-            if (!dictionariesOnly || entry.value.isDictionary()) m_bits |= bits(QNModel::nameKey(entry.key));
+            if (!dictionariesOnly || entry.value.isDictionary()) m_bits |= bits(qn::textKey(entry.key));
     }
     bool empty() const { return m_bits == 0; }
     bool mayHold(std::uint32_t nameKey) const {
@@ -254,10 +254,6 @@ void QNModel::setId(unsigned int id) {
     const unsigned int oldId = m_id;
     m_id = id;
     if (m_registered) QNModelController::sharedModelController()->changeModelId(this, oldId);
-}
-
-std::uint32_t QNModel::nameKey(std::string_view name) {
-    return qn::textKey(name);
 }
 
 void QNModel::attributeRenamed(const QNPAttribute* attribute) {

@@ -90,8 +90,6 @@ public:
     void setAnimationTime(float t) { m_animationTime = t; }
     bool isExcluded() const { return m_excluded; }
 
-    /// The key under which an attribute name is looked up in data files (qn::textKey).
-    static std::uint32_t nameKey(std::string_view name);
     /// Called by an attribute of this model whose name changed.
     void attributeRenamed(const QNPAttribute* attribute);
 
