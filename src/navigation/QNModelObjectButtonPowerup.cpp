@@ -16,7 +16,6 @@ namespace qn {
 void makePowerupSelection(QNPAttributeEnum* action) {
     if (!action) return;
     action->setName("Powerup Selection");
-    action->setOwnChoices({});
     action->set("");
     refreshPowerupChoices(action);
 }
