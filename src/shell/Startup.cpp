@@ -25,14 +25,10 @@ namespace qn {
 
 std::vector<std::string> startupPicturePaths() {
     const std::string atlasDir = "data/atlases";
-    CCFileUtils* files = CCFileUtils::sharedFileUtils();
     std::vector<std::string> names, atlases;
-    files->listFolder(atlasDir, &names);
-    for (const std::string& name : names) {
-        const std::string path = atlasDir + "/" + name;
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0 && files->isFileExist(path))
-            atlases.push_back(path);
-    }
+    CCFileUtils::sharedFileUtils()->listFolder(atlasDir, &names); // files only
+    for (const std::string& name : names)
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) atlases.push_back(atlasDir + "/" + name);
     std::sort(atlases.begin(), atlases.end());
     std::vector<std::string> paths{QNPScreenUi::kSplashFile};
     paths.insert(paths.end(), atlases.begin(), atlases.end());
