@@ -8,7 +8,10 @@ void QNModelIdTable::set(unsigned int id, QNModel* model) {
         return;
     }
     if (id < kDenseLimit) {
-        if (id >= m_dense.size()) m_dense.resize(std::min<std::size_t>(kDenseLimit, std::max<std::size_t>((std::size_t)id + 1, m_dense.size() * 2)), nullptr);
+        if (id >= m_dense.size()) {
+            const std::size_t grown = std::max<std::size_t>((std::size_t)id + 1, m_dense.size() * 2);
+            m_dense.resize(std::min<std::size_t>(kDenseLimit, grown), nullptr);
+        }
         if (!m_dense[id]) ++m_size;
         m_dense[id] = model;
         return;

@@ -31,9 +31,10 @@ public:
     /// as rich as exported ones, loads at some 120 KiB per millisecond of processor time here
     /// (BM_LoadSampleData); a generated project of small models loads twice as fast.
     static constexpr std::uint64_t kLoadBudgetBytes = 960 * 1024;
-    /// What a loader step costs on top of the bytes it reads: looking for up to two file names and
-    /// moving to the next class, about 4 microseconds. Keeps a frame of a project with many classes
-    /// and few files bounded too.
+    /// What a loader step is charged on top of the bytes it reads: looking up to two file names up
+    /// in the folder's listing and moving to the next class costs well under the 2 microseconds
+    /// these bytes stand for. Keeps a frame of a project with many classes and few files bounded
+    /// too.
     static constexpr std::uint64_t kLoadStepCostBytes = 256;
 
 private:
